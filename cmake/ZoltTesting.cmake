@@ -1,0 +1,52 @@
+include(GoogleTest)
+
+# Tests whose executables carry the label "threads" are also built by the target
+# zolt_threads_tests, which the thread-sanitizer pass of scripts/test builds alone.
+if(NOT TARGET zolt_threads_tests)
+  add_custom_target(zolt_threads_tests)
+endif()
+
+# zolt_add_test_suite(name SOURCES ... [LIBS ...] [LABELS ...] [NO_MAIN] [TIMEOUT s])
+# One GoogleTest executable; every test runs in its own process under CTest.
+function(zolt_add_test_suite name)
+  cmake_parse_arguments(A "NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT A_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  zolt_warnings(${name})
+  set(labels ${A_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
+  if("threads" IN_LIST labels)
+    add_dependencies(zolt_threads_tests ${name})
+  endif()
+endfunction()
+
+# zolt_add_benchmark(name SOURCES ... [LIBS ...])
+function(zolt_add_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  zolt_warnings(${name})
+endfunction()
+
+# zolt_add_fuzzer(name SOURCES ... [LIBS ...]); its seed corpus is fuzz/corpus/<name>/.
+function(zolt_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY ZOLT_FUZZERS ${name})
+endfunction()
