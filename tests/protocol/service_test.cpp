@@ -18,11 +18,17 @@ using google::protobuf::RpcController;
 
 class RecordingController : public RpcController {
  public:
-  void Reset() override { failed_ = false, reason_.clear(); }
+  void Reset() override {
+    failed_ = false;
+    reason_.clear();
+  }
   bool Failed() const override { return failed_; }
   std::string ErrorText() const override { return reason_; }
   void StartCancel() override {}
-  void SetFailed(const std::string& reason) override { failed_ = true, reason_ = reason; }
+  void SetFailed(const std::string& reason) override {
+    failed_ = true;
+    reason_ = reason;
+  }
   bool IsCanceled() const override { return false; }
   void NotifyOnCancel(Closure*) override {}
 
