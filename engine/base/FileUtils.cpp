@@ -70,8 +70,11 @@ unsigned char* FileUtils::getFileData(const std::string& fullPath, const char* m
   unsigned char* buffer = nullptr;
   std::FILE* f = fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), mode ? mode : "rb");
   if (f) {
+    // Only regular files: a directory opens but has no meaningful length.
+    struct stat st;
     long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(f, 0, SEEK_END) == 0)
+      length = std::ftell(f);
     if (length >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
       buffer = new unsigned char[length > 0 ? length : 1];
       size_t got = std::fread(buffer, 1, static_cast<size_t>(length), f);
