@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "foundation/TraceLog.h"
+
 namespace {
 const unsigned char kEmpty[1] = {0};
 unsigned char g_sink[1];
@@ -21,7 +23,7 @@ bool CZLib::Compress(const unsigned char* src, std::uint32_t srcLength, unsigned
             return true;
         }
     }
-    (void)kCompressFailureLogId;
+    LOG(kCompressFailureLogId) << "Compress failed : " << rc << Done;
     return false;
 }
 
