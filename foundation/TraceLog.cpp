@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "foundation/FileUtil.h"
+#include "foundation/Ownership.h"
 #include "foundation/RuntimeAssert.h"
 #include "foundation/TimeUtil.h"
 
@@ -198,7 +199,7 @@ void CTraceLog::MoveToOldDirectory()
 // ---------------------------------------------------------------------------------------------
 // CLogFlusher
 
-CLogFlusher::CLogFlusher() : current_(0)
+CLogFlusher::CLogFlusher()
 {
     // The pools are built first so that they outlive the flusher at exit.
     LogBufferPool::Get();
@@ -226,7 +227,7 @@ void CLogFlusher::RequestWriteLogBuffer(CTraceLog* log, CLogBuffer* buffer)
 {
     TraceLogData* data = new TraceLogData(log, buffer);
     CScopedLock guard(queueLock_);
-    queued_[current_].push_back(data);
+    queued_.Get()->push_back(data);
 }
 
 void CLogFlusher::RegisterTraceLog(CTraceLog* log)
@@ -242,7 +243,7 @@ void CLogFlusher::UnregisterTraceLog(CTraceLog* log)
     bc::vector<TraceLogData*> mine;
     {
         CScopedLock guard(queueLock_);
-        bc::vector<TraceLogData*>& queue = queued_[current_];
+        bc::vector<TraceLogData*>& queue = *queued_.Get();
         auto keep = std::stable_partition(queue.begin(), queue.end(),
                                           [log](TraceLogData* d) { return d == nullptr || d->log != log; });
         mine.assign(keep, queue.end());
@@ -256,8 +257,8 @@ void CLogFlusher::UnregisterTraceLog(CTraceLog* log)
 bc::vector<TraceLogData*>* CLogFlusher::GetCurrentFlushLogDataVector()
 {
     CScopedLock guard(queueLock_);
-    bc::vector<TraceLogData*>* taken = &queued_[current_];
-    current_ = 1 - current_;
+    bc::vector<TraceLogData*>* taken = queued_.Get();
+    queued_.Swap();
     return taken;
 }
 
@@ -341,11 +342,8 @@ CLogManager::~CLogManager() { logs_.clear(); }
 
 void CLogManager::Cleanup()
 {
-    for (auto& entry : logs_) {
-        delete entry.second;
-        entry.second = nullptr;
-    }
-    logs_.clear();
+    // Each log's destructor writes its queued lines and leaves the flusher's list.
+    ClearAssociateContainer(logs_);
 }
 
 bool CLogManager::CreateTraceLog(int id, const char* fileName, const char* directory)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/CharBufferStream.h"
+#include "foundation/ConcurrentQueue.h"
 #include "foundation/Containers.h"
 #include "foundation/GeneralPool.h"
 #include "foundation/Lock.h"
@@ -184,8 +185,7 @@ private:
     // Writes and releases the entries; the pass lock is held.
     void WriteEntries(bc::vector<TraceLogData*>& entries);
 
-    bc::vector<TraceLogData*> queued_[2];
-    unsigned current_;
+    CSwapableObject<bc::vector<TraceLogData*>, 2> queued_;
     CLock queueLock_;
     bc::vector<CTraceLog*> logs_;
     CLock listLock_;
