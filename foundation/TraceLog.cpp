@@ -338,7 +338,9 @@ CLogManager::CLogManager() : override_(nullptr)
     CLogFlusher::Get();
 }
 
-CLogManager::~CLogManager() { logs_.clear(); }
+// Logs still registered at exit are deleted too (their queued lines are written first), so that
+// none is left unreachable; the flusher outlives the manager.
+CLogManager::~CLogManager() { Cleanup(); }
 
 void CLogManager::Cleanup()
 {
