@@ -89,3 +89,17 @@ function(zolt_glob_library name)
     target_link_libraries(${name} INTERFACE ${A_LIBS})
   endif()
 endfunction()
+
+# zolt_add_subdirectories([EXCEPT dir...]): adds, in name order, every sub-folder of the calling
+# folder that carries a CMakeLists.txt, so a new area joins without edits here.
+function(zolt_add_subdirectories)
+  cmake_parse_arguments(A "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir IN LISTS dirs)
+    get_filename_component(leaf ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt AND NOT leaf IN_LIST A_EXCEPT)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
