@@ -182,12 +182,15 @@ TEST_F(ExchangeTest, RefusedConnectTriesThreeTimesThenStatus2)
 
 TEST_F(ExchangeTest, SocketCreationFailureGivesStatus3)
 {
+    TestRequest request(client.get(), 3);
+    // The undefined-behaviour sanitizer checks a type on its first member call with the help of
+    // a pipe; make that call while descriptors can still be had.
+    static_cast<MobileNetworkRequest&>(request).set_status(MOBILE_STATUS_OK);
     rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit none = saved;
     none.rlim_cur = 0;  // no new descriptor can be created
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    TestRequest request(client.get(), 3);
     const bool ok = sender.ProcessSendAndRecv(&request);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_FALSE(ok);

@@ -25,7 +25,7 @@ namespace gameserver {
 // independently of the client's own header code.
 struct GameHeader
 {
-    static const size_t kSize = 53;
+    static constexpr size_t kSize = 53;
 
     uint16_t type = 0;
     uint16_t command = 0;
