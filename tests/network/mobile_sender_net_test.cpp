@@ -10,6 +10,8 @@
 #include "SenderTestSupport.h"
 #include "network/MobileSocket.h"
 #include "network/NetworkCommonDirector.h"
+#include "network/ProtoBufPacketParser.h"
+#include "protocol_zolt/packet.pb.h"
 
 using gameserver::FakeGameServer;
 using gameserver::ServerReply;
@@ -97,6 +99,41 @@ TEST_F(ExchangeTest, RequestPacketArrivesAsBuilt)
     EXPECT_EQ(r.header.Encoded(), std::vector<u8>(sent.begin(), sent.begin() + 53));
     EXPECT_EQ(r.body, std::vector<u8>(sent.begin() + 53, sent.end()));
     EXPECT_EQ(request.sent(), 353u);
+}
+
+TEST_F(ExchangeTest, ProtobufBodiesTravelBothWays)
+{
+    bp::PmRequestGameHeartPurchase request;
+    request.set_uid(7);
+    request.set_game_id(bi::kLomariZolt);
+    request.set_select_option(2);
+    TarvoPacket* packet = MakeTarvoPacket(0, 7, request);
+    ASSERT_NE(packet, nullptr);
+
+    bp::PmResponseGameHeartPurchase response;
+    response.mutable_purchase_result()->set_heart(5);
+    response.mutable_purchase_result()->set_cash(90);
+    server.On(pt::REQUEST_GAME_HEART_PURCHASE, ServerReply::Message(response));
+
+    TestRequest exchange(client.get(), 0, 0);
+    exchange.ReplacePacket(packet, packet->size());
+    ASSERT_TRUE(Exchange(exchange));
+
+    // The server parsed the body as the request message of command 14.
+    ASSERT_EQ(server.request_count(), 1u);
+    const gameserver::RecordedRequest r = server.requests()[0];
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(r.message->GetTypeName(), "bp.PmRequestGameHeartPurchase");
+    EXPECT_EQ(r.message->SerializeAsString(), request.SerializeAsString());
+
+    // The reply carries the response's own type and command, and its body parses back.
+    const TarvoPacket* reply = static_cast<const TarvoPacket*>(exchange.reply());
+    EXPECT_EQ(reply->type(), pt::TO_CLIENT);
+    EXPECT_EQ(reply->command(), pt::RESPONSE_GAME_HEART_PURCHASE);
+    bp::PmResponseGameHeartPurchase parsed;
+    ASSERT_TRUE(ProtoBufPacketParser::Parse<TarvoPacket>(Parser(), reply, parsed));
+    EXPECT_EQ(parsed.purchase_result().heart(), 5);
+    EXPECT_EQ(parsed.purchase_result().cash(), 90);
 }
 
 // Faults of the reply: each fails the exchange with status 5 on its one connection, and none
