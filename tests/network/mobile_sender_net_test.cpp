@@ -175,6 +175,22 @@ TEST_F(ExchangeTest, BadRepliesFailWithStatus5WithoutRetry)
     }
 }
 
+// A run of closes (the re-send rule's case): each exchange fails on its own connection, the
+// server records every request, and the first connection after the run is answered.
+TEST_F(ExchangeTest, RunOfClosesThenAnAnswer)
+{
+    server.FaultNext(3, ServerReply::Close());
+    TestRequest request(client.get(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FALSE(Exchange(request));
+        EXPECT_EQ(request.status(), MOBILE_STATUS_RECV_FAILED);
+    }
+    EXPECT_TRUE(Exchange(request));
+    EXPECT_EQ(server.connection_count(), 4);
+    EXPECT_EQ(server.request_count(), 4u);
+}
+
 TEST_F(ExchangeTest, SilentServerFailsAfterReceiveTimeoutOnce)
 {
     MobileSenderSettings settings = FastSettings();
