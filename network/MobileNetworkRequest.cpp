@@ -1,6 +1,6 @@
 #include "network/MobileNetworkRequest.h"
 
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 
 MobileNetworkRequest::MobileNetworkRequest(MobileClient* server, PacketHeader* packet, u32 length)
     : server_(server), packet_(packet), length_(length), reply_(nullptr), sent_(0),

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "network/MobileNetworkRequest.h"
 #include "network/MobileSocket.h"
 #include "network/NetworkCommonDirector.h"

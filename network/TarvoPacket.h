@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "foundation/Singleton.h"
 #include "foundation/Types.h"
 #include "network/PacketHeader.h"

@@ -14,7 +14,7 @@
 #include "network/MobileClient.h"
 #include "network/MobileNetworkRequest.h"
 #include "network/MobileSender.h"
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "network/TarvoPacket.h"
 #include "support/gameserver/FakeGameServer.h"
 

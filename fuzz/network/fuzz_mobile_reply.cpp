@@ -12,7 +12,7 @@
 #include "network/MobileNetworkRequest.h"
 #include "network/MobileSender.h"
 #include "network/NetworkCommonDirector.h"
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "network/ProtoBufPacketParser.h"
 #include "network/TarvoPacket.h"
 #include "protocol_zolt/packet.pb.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "network/ProtoBufPacketParser.h"
 #include "network/TarvoPacket.h"
 #include "protocol_zolt/packet.pb.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "network/PacketMemoryShim.h"
+#include "foundation/Memory.h"
 #include "network/TarvoPacket.h"
 
 namespace {
