@@ -297,6 +297,10 @@ bool FakeGameServer::Listen(uint16_t port)
         return false;
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    // A fixed receive buffer (no autotuning), inherited by accepted connections, so that a
+    // connection that is never read fills up after a bounded number of bytes on any machine.
+    const int receiveBuffer = 256 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
