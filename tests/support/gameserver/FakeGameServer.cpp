@@ -564,6 +564,7 @@ void FakeGameServer::Service(Connection& c)
 
 void FakeGameServer::Poll(int timeoutMs)
 {
+    std::lock_guard<std::mutex> polling(poll_mutex_);
     std::vector<pollfd> fds;
     {
         std::lock_guard<std::mutex> guard(mutex_);

@@ -176,6 +176,7 @@ private:
     ServerReply ChooseReply(uint16_t command);
     void CloseConnection(Connection& c, bool reset);
 
+    std::mutex poll_mutex_;  // one Poll at a time
     mutable std::mutex mutex_;
     int listener_ = -1;
     uint16_t port_ = 0;
