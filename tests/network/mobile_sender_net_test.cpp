@@ -251,8 +251,9 @@ TEST_F(ExchangeTest, SocketCreationFailureGivesStatus3)
     EXPECT_EQ(server.connection_count(), 0);
 }
 
-// A packet far larger than the socket buffers, so that writes are still going on when the
-// server resets or stops reading.
+// A packet far larger than the socket buffers (the client's send buffer grows to 4 MiB, the fake
+// server's receive buffer is fixed), so that writes are still going on when the server resets or
+// stops reading.
 const u32 kBigBody = 16u << 20;
 
 TEST_F(ExchangeTest, ResetDuringSendGivesStatus4AfterThreeConnections)
@@ -281,7 +282,7 @@ TEST_F(ExchangeTest, StalledSendGivesStatus6AfterThreeConnections)
 TEST_F(ExchangeTest, SendRetriedOnNewConnectionFromFirstByte)
 {
     server.FaultNext(1, ServerReply::ResetWhileReading(64 * 1024));
-    TestRequest request(client.get(), 3, 4u << 20);
+    TestRequest request(client.get(), 3, kBigBody);
     const std::vector<u8> packet = BytesOf(request.packet());
     EXPECT_TRUE(Exchange(request));
     EXPECT_EQ(request.status(), MOBILE_STATUS_OK);
