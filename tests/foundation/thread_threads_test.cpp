@@ -80,23 +80,23 @@ TEST(ThreadTest, RestartsAfterTerminateAndSeesTheFlagFromItsFirstTest) {
     EXPECT_EQ(0, log.sawStopped.load());
 }
 
-// Has no destructor of its own that stops the thread.
+// Has no destructor of its own that stops the thread. Its loop reaches nothing of its own
+// object but the running flag, so it may finish while only the base part is left.
 class CarelessWorker : public CThread {
 public:
-    explicit CarelessWorker(WorkerLog* log) : log_(log) {}
+    static WorkerLog* log;
     void WorkLoop() override {
-        ++log_->entries;
+        ++log->entries;
         while (IsRunning()) Sleep(1);
-        ++log_->exits;
+        ++log->exits;
     }
-
-private:
-    WorkerLog* log_;
 };
+WorkerLog* CarelessWorker::log = nullptr;
 
 TEST(ThreadTest, DestroyingARunningThreadObjectStopsAndJoinsIt) {
     WorkerLog log;
-    CThread* worker = new CarelessWorker(&log);
+    CarelessWorker::log = &log;
+    CThread* worker = new CarelessWorker();
     ASSERT_TRUE(worker->StartThread());
     ASSERT_TRUE(WaitFor([&] { return log.entries.load() == 1; }));
     delete worker;
