@@ -76,6 +76,21 @@ inline unsigned ItoA(T v, char* dst, unsigned width, unsigned radix)
     return static_cast<unsigned>(p - dst);
 }
 
+// ItoA into a buffer of `capacity` bytes: writes the text only when it fits with its NUL and
+// returns its length; otherwise writes just a NUL (when capacity > 0) and returns 0. Never writes
+// past the buffer, whatever the value, width or radix.
+template <typename T>
+inline unsigned ItoABounded(T v, char* dst, unsigned capacity, unsigned width, unsigned radix)
+{
+    if (dst == nullptr || capacity == 0)
+        return 0;
+    if (ItoALength(v, width, radix) + 1 > capacity) {
+        *dst = '\0';
+        return 0;
+    }
+    return ItoA(v, dst, width, radix);
+}
+
 // Minimum digit count for the next integer put into a CCharBufferStream.
 struct FieldWidth {
     unsigned width;
@@ -129,9 +144,11 @@ private:
             const std::uint64_t cap = capacity_;
             fits = len + TYPE_MAX_STRING_LENGTH[sizeof(T) - 1] < cap &&
                    len + ItoALength(v, width_, radix_) + 1 <= cap;
-        }
-        if (fits)
+            if (fits)
+                length_ += ItoABounded(v, GetWritePosition(), capacity_ - length_, width_, radix_);
+        } else {
             length_ += ItoA(v, GetWritePosition(), width_, radix_);
+        }
         width_ = 0;
         return *this;
     }

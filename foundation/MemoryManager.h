@@ -149,6 +149,7 @@ public:
     const CMemoryChunk& GetChunk() const { return *chunk_; }
     std::size_t GetAreaCount() const;
     std::size_t GetReleasedCount() const;
+    int GetAreaSize() const { return size_; }
 
 private:
     CMemoryChunk* chunk_;

@@ -111,12 +111,12 @@ CLogInterface LOG(int id)
 
 CTraceLog::CTraceLog(const char* fileName, const char* directory)
     : fileName_(fileName != nullptr ? fileName : ""),
-      path_(std::string(directory != nullptr ? directory : "") + "/" + fileName_),
-      oldDirectory_(std::string(directory != nullptr ? directory : "") + "/old"),
+      path_(std::string(directory != nullptr ? directory : ".") + "/" + fileName_),
+      oldDirectory_(std::string(directory != nullptr ? directory : ".") + "/old"),
       file_(nullptr),
       created_(false)
 {
-    MakeDirectory(directory);
+    MakeDirectory(directory != nullptr ? directory : ".");
     if (::access(path_.c_str(), F_OK) == 0)
         MoveToOldDirectory();
     if (OpenFile()) {
@@ -338,7 +338,9 @@ CLogManager::CLogManager() : override_(nullptr)
     CLogFlusher::Get();
 }
 
-CLogManager::~CLogManager() { logs_.clear(); }
+// Logs still registered at exit are deleted too (their queued lines are written first), so that
+// none is left unreachable; the flusher outlives the manager.
+CLogManager::~CLogManager() { Cleanup(); }
 
 void CLogManager::Cleanup()
 {

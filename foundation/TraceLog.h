@@ -198,7 +198,7 @@ private:
 class CLogManager : public CSingleton<CLogManager> {
 public:
     CLogManager();
-    // Releases only the id map; the logs are deleted by Cleanup.
+    // Deletes the logs still registered, as Cleanup does.
     virtual ~CLogManager();
     // Deletes every log and empties the map; call once the flusher is stopped.
     virtual void Cleanup();

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<unsigned char> back(produced + 1);
         std::uint32_t backLength = 0;
         if (!z.Decompress(packed.data(), packedLength, back.data(), produced + 1, backLength) || backLength != produced ||
-            std::memcmp(back.data(), out.data(), produced) != 0)
+            (produced != 0 && std::memcmp(back.data(), out.data(), produced) != 0))
             std::abort();
     }
     return 0;

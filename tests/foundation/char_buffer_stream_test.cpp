@@ -67,6 +67,37 @@ TEST(ItoA, LengthMatchesWhatIsWritten)
     EXPECT_EQ(ItoALength<int>(1, 4000000000u, 10), 4000000000u);
 }
 
+TEST(ItoA, BoundedFormWritesOnlyWhatFits)
+{
+    struct Case {
+        unsigned capacity;
+        unsigned width;
+        long long value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12, 0, -2147483648LL, "-2147483648"},
+        {11, 0, -2147483648LL, ""},
+        {4, 3, 5, "005"},
+        {4, 3, -5, ""},
+        {21, 0, LLONG_MIN, "-9223372036854775808"},
+        {8, 4000000000u, 1, ""},
+        {1, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        char area[32];
+        std::memset(area, '#', sizeof area);
+        const unsigned n = ItoABounded(c.value, area, c.capacity, c.width, 10);
+        EXPECT_STREQ(area, c.expected) << c.capacity;
+        EXPECT_EQ(n, std::strlen(c.expected));
+        for (unsigned i = c.capacity; i < sizeof area; ++i)
+            ASSERT_EQ(area[i], '#') << c.capacity;
+    }
+    char one = '#';
+    EXPECT_EQ(ItoABounded(7, &one, 0, 0, 10), 0u);
+    EXPECT_EQ(one, '#');
+}
+
 std::string Text(CCharBufferStream& s) { return s.GetBuffer(); }
 
 TEST(CharBufferStream, BoundedStringsAreRefusedWholeWhenTheyDoNotFit)

@@ -31,6 +31,7 @@ TEST(Memory, AllocAndFreeRawBlocks)
     FreeMemory(nullptr);
 }
 
+#ifndef ZOLT_SANITIZED
 // Run in a child process whose address space is too small for the requests.
 [[noreturn]] void AllocateBeyondTheLimit()
 {
@@ -54,6 +55,7 @@ TEST(Memory, AllocAndFreeRawBlocks)
     }
     std::exit(caught == 3 ? 0 : 1);
 }
+#endif
 
 TEST(MemoryDeathTest, RefusedAllocationThrowsInsteadOfHandingOutNull)
 {

@@ -230,6 +230,19 @@ TEST_F(TraceLogTest, DeletingLogsWritesTheirQueuedLinesFirst)
     EXPECT_EQ(LogText("a"), "[260704 093005]\tto a\n");
 }
 
+[[noreturn]] void LogAndExit(const std::string& dir)
+{
+    CLogManager::Get()->CreateTraceLog(105, "at_exit", dir.c_str());
+    LOG(105) << "queued before exit" << Done;
+    std::exit(0);  // runs the singletons' destructors
+}
+
+TEST_F(TraceLogTest, LinesQueuedAtExitAreWrittenByTheDestructors)
+{
+    EXPECT_EXIT(LogAndExit(dir_), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(LogText("at_exit"), "[260704 093005]\tqueued before exit\n");
+}
+
 TEST(TraceLogTime, PrefixFitsItsBufferForEveryYear)
 {
     struct Case {
