@@ -1,0 +1,8 @@
+#include "SwfData.h"
+
+#include "SwfOwnership.h"
+
+SwfData::~SwfData() {
+  ClearContainer(tags);
+  ClearAssociateContainer(images);
+}
