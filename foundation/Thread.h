@@ -12,8 +12,9 @@
 class CThread {
 public:
     CThread();
-    // Owners stop the thread with Terminate before destroying the object. A thread still
-    // running here is stopped and joined so that it never outlives its object.
+    // Owners stop the thread with Terminate before destroying the object, and a derived class
+    // whose loop uses its own members terminates in its own destructor. A thread still running
+    // here is stopped and joined so that it never outlives the object's storage.
     virtual ~CThread();
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
