@@ -1,6 +1,6 @@
 #include "SwfData.h"
 
-#include "SwfOwnership.h"
+#include "foundation/Ownership.h"
 
 SwfData::~SwfData() {
   ClearContainer(tags);

@@ -1,7 +1,7 @@
 #include "SwfTagParser.h"
 
 #include "SwfData.h"
-#include "SwfOwnership.h"
+#include "foundation/Ownership.h"
 
 void ReadTagHeader(SwfStream& stream, SwfTagHeader& header) {
   unsigned short code_and_length;
