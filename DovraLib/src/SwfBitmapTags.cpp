@@ -32,7 +32,7 @@ SwfTag* ParseLossless(SwfStream& stream, unsigned int length) {
 
   const uint64_t bytes = static_cast<uint64_t>(tag->width) * tag->height * 4;
   if (tag->width == 0 || tag->height == 0 || tag->width > kSwfMaxBitmapSide || tag->height > kSwfMaxBitmapSide ||
-      bytes > kSwfMaxBitmapBytes || !stream.TakeBitmapBytes(bytes)) {
+      !stream.TakeBitmapBytes(bytes)) {
     delete tag;
     return nullptr;
   }

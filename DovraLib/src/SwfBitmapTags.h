@@ -6,10 +6,9 @@
 #include "SwfTag.h"
 #include "SwfTagParser.h"
 
-// Largest width or height of a lossless bitmap (the texture size the engine can build).
+// Largest width or height of a lossless bitmap (the texture size the engine
+// can build); one bitmap is then at most 64 MiB.
 constexpr unsigned int kSwfMaxBitmapSide = 4096;
-// Largest pixel array of one lossless bitmap.
-constexpr uint64_t kSwfMaxBitmapBytes = 64ull * 1024 * 1024;
 
 class SwfTag_DefineBits : public SwfTag_Character {
  public:
