@@ -95,7 +95,7 @@ class CBufferStream {
     overrun_ = true;
     return 0;
   }
-  // True when n bytes remain; otherwise reads what remains and flags the overrun.
+  // True when at least n bytes remain before the end.
   bool HasBytes(unsigned int n) const { return size_ - index_ >= n; }
 
   static const unsigned char mask_array[8];
