@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "support/swf/SwfWriter.h"
+
+// The writer must produce the format's own byte examples, so that reader tests
+// built on it do not check the reader against itself.
+
+using swftest::BitWriter;
+using swftest::Bytes;
+
+TEST(SwfWriterTest, ProducesTheFormatsByteExamples) {
+  {
+    BitWriter w;
+    w.Bit(true).UBits(13, 5).U8(0x07);
+    EXPECT_EQ((Bytes{0xB4, 0x07}), w.bytes());
+  }
+  {
+    BitWriter w;
+    w.SBits(-1, 5).Align().SBits(-16, 5).Align().SBits(15, 5);
+    EXPECT_EQ((Bytes{0xF8, 0x80, 0x78}), w.bytes());
+  }
+  {
+    BitWriter w;
+    swftest::WriteMatrix(w, swftest::Matrix());
+    swftest::WriteRect(w, swftest::Rect());
+    EXPECT_EQ((Bytes{0x00, 0x00}), w.bytes());
+  }
+  {
+    BitWriter w;
+    w.String("ab").Fixed8(30, 0);
+    EXPECT_EQ((Bytes{'a', 'b', 0x00, 0x00, 0x1E}), w.bytes());
+  }
+  {
+    BitWriter w;
+    swftest::WriteRgb(w, {0x10, 0x20, 0x30, 0x40});
+    swftest::WriteRgba(w, {0x10, 0x20, 0x30, 0x40});
+    EXPECT_EQ((Bytes{0x10, 0x20, 0x30, 0x10, 0x20, 0x30, 0x40}), w.bytes());
+  }
+}
+
+TEST(SwfWriterTest, RectAndFieldWidths) {
+  // Nbits 16 for 0, 12800, 0, 19200: 5 + 4 x 16 bits = 69 bits, 9 bytes.
+  BitWriter w;
+  swftest::WriteRect(w, {0, 12800, 0, 19200, -1});
+  Bytes b = w.bytes();
+  ASSERT_EQ(9u, b.size());
+  EXPECT_EQ(16, b[0] >> 3);
+  EXPECT_EQ(1, swftest::SBitsFor(0));
+  EXPECT_EQ(5, swftest::SBitsFor(-16));
+  EXPECT_EQ(6, swftest::SBitsFor(16));
+  EXPECT_EQ(32, swftest::SBitsFor(INT32_MIN));
+  EXPECT_EQ(0, swftest::UBitsFor(0));
+  EXPECT_EQ(32, swftest::UBitsFor(0xFFFFFFFFu));
+}
+
+TEST(SwfWriterTest, BreakersChangeOnlyWhatTheyName) {
+  swftest::Header h;
+  Bytes file = swftest::CompressedFile(h, swftest::EndTag());
+  Bytes relabeled = swftest::WithFileLength(file, 0x01020304);
+  EXPECT_EQ((Bytes{0x04, 0x03, 0x02, 0x01}), Bytes(relabeled.begin() + 4, relabeled.begin() + 8));
+  EXPECT_EQ(Bytes(file.begin() + 8, file.end()), Bytes(relabeled.begin() + 8, relabeled.end()));
+  EXPECT_EQ(5u, swftest::Truncated(file, 5).size());
+  EXPECT_EQ(file, swftest::Truncated(file, 1000));
+  for (auto damage : {swftest::ZlibDamage::kHeader, swftest::ZlibDamage::kBody, swftest::ZlibDamage::kChecksum}) {
+    Bytes broken = swftest::WithCorruptZlib(file, damage);
+    EXPECT_EQ(file.size(), broken.size());
+    EXPECT_NE(file, broken);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), Bytes(broken.begin(), broken.begin() + 8));
+  }
+}
