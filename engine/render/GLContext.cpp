@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-// Contexts share the display; it is terminated when the last of them goes.
-int g_displayUsers = 0;
-
 void glLog(const char* what) { std::fprintf(stderr, "GL: %s\n", what); }
 
 bool hasExtension(const char* list, const char* name) {
@@ -49,7 +46,6 @@ bool EglContext::init(int width, int height) {
         return false;
     }
     display_ = dpy;
-    ++g_displayUsers;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         glLog("EGL cannot bind OpenGL ES");
         return false;
@@ -133,10 +129,9 @@ EglContext::~EglContext() {
         eglDestroyContext(dpy, static_cast<EGLContext>(context_));
     }
     if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
-    if (--g_displayUsers == 0) {
-        eglTerminate(dpy);
-        eglReleaseThread();
-    }
+    // The display stays initialised for the life of the process: terminating it would unload the
+    // driver, which the next context (a reload after losing this one) loads again.
+    eglReleaseThread();
 }
 
 bool EglContext::makeCurrent() {
