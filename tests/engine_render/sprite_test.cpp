@@ -143,6 +143,14 @@ TEST_F(SpriteHeadless, FrameListsFillTheSharedCache) {
     EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0);
     EXPECT_FLOAT_EQ(q.br.texCoords.v, 16.0f / 32);
 
+    // An empty frame shows nothing and keeps the bounds.
+    turned->setDisplayFrame(nullptr);
+    EXPECT_EQ(turned->getTextureRect().size, Size(0, 0));
+    EXPECT_EQ(turned->getContentSize(), Size(16, 8));
+    turned->setDisplayFrame(cache->spriteFrameByName("plain"));
+    EXPECT_TRUE(turned->isFrameDisplayed(cache->spriteFrameByName("plain")));
+    EXPECT_FALSE(turned->isTextureRectRotated());
+
     // A sprite from the frame's texture and rectangle uses the rectangle only.
     SpriteFrame* f = cache->spriteFrameByName("trimmed");
     Sprite* byRect = Sprite::createWithTexture(f->getTexture(), f->getRect());
