@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/input/InputQueue.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
@@ -29,6 +31,8 @@ protected:
     void step(int n = 1, float dt = kFrame);
     // Makes a scene, runs it and steps one frame so it is running.
     engine::Scene* startScene();
+    // Runs f once in the timer phase of the next frame (before that frame's actions).
+    void runInTimerPhase(std::function<void()> f);
 
     // Fresh per test, removed afterwards; FileUtils points at them.
     const std::string& resourceDir() const { return resourceDir_; }
@@ -37,6 +41,13 @@ protected:
     void writeResource(const std::string& name, const std::string& bytes);
 
     engine::ManualClock& clock() { return clock_; }
+    // Synthetic touches, keys and text, delivered in the input phase of the next frame.
+    engine::InputQueue& input() { return *director()->getInputQueue(); }
+    // A tap (began and ended) at p, then one frame.
+    void tapAndStep(const engine::Point& p) {
+        input().tap(p);
+        step();
+    }
 
     // Message boxes shown so far (message, title), cleared by taking them. Any left untaken at
     // the end of a test fail it.
