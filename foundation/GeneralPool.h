@@ -38,6 +38,7 @@ public:
     // heap refuses the block; no slot of a refused block is ever listed.
     void AllocateInternal(unsigned n) {
         // Room on both lists first, so that a failure below leaves the pool unchanged.
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
         blocks_.reserve(blocks_.size() + 1);
         free_.reserve(free_.size() + n);
         void* block = std::malloc(static_cast<std::size_t>(n) * sizeof(T));

@@ -88,6 +88,19 @@ TEST(GeneralPoolTest, DestroyingThePoolRunsNoDestructorOfTakenSlots) {
     EXPECT_EQ(0, Counted::destructions);
 }
 
+// So large that no heap can supply a block of 64 of them.
+struct Enormous {
+    char bytes[std::size_t(1) << 56];  // 64 of them exceed any address space
+};
+
+TEST(GeneralPoolTest, RefusedBlockIsReportedAndNeverHandedOut) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer allocators end the process on such a request";
+#else
+    EXPECT_THROW(CGeneralPool<Enormous> pool, std::bad_alloc);
+#endif
+}
+
 TEST(GlobalGeneralPoolTest, CountsAreReadUnderTheLock) {
     CGlobalGeneralPool<Slot24, 64, 32> pool;
     void* p = pool.Alloc();
