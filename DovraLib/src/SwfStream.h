@@ -49,6 +49,26 @@ class CBufferStream {
   template <typename T>
   void ReadBit(T& result, int count);
 
+  // Limits reads to [index, end) for one tag body: the bytes past the window
+  // read as zeros and set the overrun flag, which the window starts clear.
+  struct Window {
+    unsigned int size;
+    bool overrun;
+  };
+  Window OpenWindow(uint64_t end) {
+    Window outer{size_, overrun_};
+    if (end < size_) size_ = static_cast<unsigned int>(end);
+    overrun_ = false;
+    return outer;
+  }
+  // Restores the enclosing window; returns whether a read passed this one.
+  bool CloseWindow(const Window& outer) {
+    bool overran = overrun_;
+    size_ = outer.size;
+    overrun_ = outer.overrun;
+    return overran;
+  }
+
   // Reads an unsigned field of width bits (0 to 32; wider fields keep their low 32 bits).
   uint32_t ReadUBits(int width);
   // Reads a signed field of width bits, sign-extended from bit width - 1.
@@ -151,8 +171,25 @@ class SwfColor;
 // current byte.
 class SwfStream : public CBufferStream {
  public:
-  SwfStream(const unsigned char* buffer, unsigned int size) : CBufferStream(buffer, size) {}
+  // Nested DefineSprite bodies deeper than this are not parsed.
+  static constexpr int kMaxSpriteDepth = 32;
+  // Pixel bytes that the bitmap tags of one file may inflate, in all.
+  static constexpr uint64_t kBitmapByteBudget = 256ull * 1024 * 1024;
+
+  SwfStream(const unsigned char* buffer, unsigned int size)
+      : CBufferStream(buffer, size), sprite_depth_(0), bitmap_bytes_left_(kBitmapByteBudget) {}
   virtual ~SwfStream() {}
+
+  // State of the one parse that owns the stream.
+  int GetSpriteDepth() const { return sprite_depth_; }
+  void EnterSprite() { ++sprite_depth_; }
+  void LeaveSprite() { --sprite_depth_; }
+  // Takes n bytes from the file's bitmap budget; false (nothing taken) when it is short.
+  bool TakeBitmapBytes(uint64_t n) {
+    if (n > bitmap_bytes_left_) return false;
+    bitmap_bytes_left_ -= n;
+    return true;
+  }
 
   SwfStream& operator>>(unsigned char& v) {
     ClearReadBitData();
@@ -224,4 +261,8 @@ class SwfStream : public CBufferStream {
   static constexpr bool IsSigned() {
     return static_cast<T>(-1) < static_cast<T>(0);
   }
+
+ private:
+  int sprite_depth_;
+  uint64_t bitmap_bytes_left_;
 };

@@ -1,6 +1,10 @@
 #include "SwfTagParser.h"
 
+#include "SwfBitmapTags.h"
 #include "SwfData.h"
+#include "SwfDisplayListTags.h"
+#include "SwfMorphShape.h"
+#include "SwfShape.h"
 #include "foundation/Ownership.h"
 
 void ReadTagHeader(SwfStream& stream, SwfTagHeader& header) {
@@ -23,8 +27,19 @@ SwfTag* SwfTagParser_ShowFrame::Parse(SwfStream&, unsigned int) { return new Swf
 SwfTagParser::SwfTagParser() {
   Register(new SwfTagParser_End());
   Register(new SwfTagParser_ShowFrame());
-  // JPEGTables makes no record: the base parser skips its body.
-  Register(new SwfTagParser_Interface(SwfTagType::JPEGTables));
+  Register(new SwfTagParser_DefineShape());
+  Register(new SwfTagParser_DefineBits());
+  Register(new SwfTagParser_JpegTables());
+  Register(new SwfTagParser_SetBackgroundColor());
+  Register(new SwfTagParser_DefineBitsLossless());
+  Register(new SwfTagParser_DefineShape2());
+  Register(new SwfTagParser_PlaceObject2());
+  Register(new SwfTagParser_RemoveObject2());
+  Register(new SwfTagParser_DefineBitsJpeg3());
+  Register(new SwfTagParser_DefineBitsLossless2());
+  Register(new SwfTagParser_DefineSprite());
+  Register(new SwfTagParser_DefineMorphShape());
+  Register(new SwfTagParser_PlaceObject3());
 }
 
 SwfTagParser::~SwfTagParser() { ClearAssociateContainer(parsers_); }
@@ -45,22 +60,25 @@ SwfTagParser_Interface* SwfTagParser::GetTagParser(SwfTagType::T code) const {
 }
 
 SwfTag* SwfTagParser::Parse(SwfStream& stream) const {
+  // A header cut by the end of the data (or of the enclosing sprite) ends the
+  // tags there without reading past it.
   SwfTagHeader header;
-  ReadTagHeader(stream, header);
-  if (stream.IsOverrun()) return nullptr;
-
-  SwfTag* tag = nullptr;
-  {
-    SwfTagParseGuard guard(stream, header.length);
-    SwfTagParser_Interface* parser = GetTagParser(header.code);
-    if (parser != nullptr)
-      tag = parser->Parse(stream, header.length);
-    else
-      stream.UpdateSize(header.length);
+  if (stream.GetRemaining() < 2) {
+    stream.UpdateSize(stream.GetRemaining());
+    return nullptr;
   }
-  // A body cut off by the end of the data was partly read as zeros: keep
-  // only the records read before the data ran out.
-  if (tag != nullptr && stream.IsOverrun()) {
+  unsigned int short_length = stream.GetBuffer()[stream.GetCurrentIndex()] & 0x3F;
+  if (short_length == 0x3F && stream.GetRemaining() < 6) {
+    stream.UpdateSize(stream.GetRemaining());
+    return nullptr;
+  }
+  ReadTagHeader(stream, header);
+
+  SwfTagParseGuard guard(stream, header.length);
+  SwfTagParser_Interface* parser = GetTagParser(header.code);
+  SwfTag* tag = parser != nullptr ? parser->Parse(stream, header.length) : nullptr;
+  if (guard.Close()) {
+    // Read partly as zeros: keep only records read from their own bytes.
     SafeDelete(tag);
     return nullptr;
   }

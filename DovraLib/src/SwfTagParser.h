@@ -21,36 +21,46 @@ class SwfTagParser_Interface {
   SwfTagType::T code;
 };
 
-// Scope of one tag body: on leaving, moves the stream to the end of the body
-// (clamped to the data), whatever the parser read, so that the next tag header
-// is always read where the body ends.
+// Scope of one tag body: reads are limited to the body (bytes past it read as
+// zeros), and on leaving the stream moves to the end of the body, clamped to
+// the enclosing data, whatever the parser read. So the next tag header is
+// always read where the body ends.
 class SwfTagParseGuard {
  public:
   SwfTagParseGuard(SwfStream& stream, unsigned int length)
-      : stream_(stream), start_(stream.GetCurrentIndex()), length_(length) {}
-  ~SwfTagParseGuard() {
-    stream_.ClearReadBitData();
-    stream_.SetCurrentIndex(BodyEnd());
-  }
+      : stream_(stream),
+        start_(stream.GetCurrentIndex()),
+        length_(length),
+        outer_(stream.OpenWindow(static_cast<uint64_t>(start_) + length)),
+        closed_(false),
+        overran_(false) {}
+  ~SwfTagParseGuard() { Close(); }
   SwfTagParseGuard(const SwfTagParseGuard&) = delete;
   SwfTagParseGuard& operator=(const SwfTagParseGuard&) = delete;
+
+  // Ends the scope early; returns whether the parser asked for bytes beyond the body.
+  bool Close() {
+    if (!closed_) {
+      closed_ = true;
+      stream_.ClearReadBitData();
+      stream_.SetCurrentIndex(BodyEnd());  // clamped to the window: body end or data end
+      overran_ = stream_.CloseWindow(outer_);
+    }
+    return overran_;
+  }
 
   unsigned int GetStart() const { return start_; }
   unsigned int GetLength() const { return length_; }
   // One past the last body byte, in 64 bits: a lying length cannot wrap.
   uint64_t BodyEnd() const { return static_cast<uint64_t>(start_) + length_; }
-  // Bytes of the body not yet read that are present in the data.
-  unsigned int Remaining() const {
-    uint64_t end = BodyEnd();
-    if (end > stream_.GetSize()) end = stream_.GetSize();
-    unsigned int pos = stream_.GetCurrentIndex();
-    return end > pos ? static_cast<unsigned int>(end - pos) : 0;
-  }
 
  private:
   SwfStream& stream_;
   unsigned int start_;
   unsigned int length_;
+  SwfStream::Window outer_;
+  bool closed_;
+  bool overran_;
 };
 
 class SwfTagParser_End : public SwfTagParser_Interface {
@@ -76,7 +86,8 @@ class SwfTagParser {
   SwfTagParser_Interface* GetTagParser(SwfTagType::T code) const;
 
   // Reads one tag and returns its record, or none for a skipped tag, a tag
-  // that makes no record, or a tag cut short by the end of the data.
+  // that makes no record, or a tag whose parser needed more bytes than its
+  // body holds (a body cut by the end of the data, or inconsistent).
   SwfTag* Parse(SwfStream& stream) const;
 
   // Reads the tags of a file into data's tag list, up to the End tag, the end
