@@ -58,9 +58,11 @@ void SwfDisplayList::Clear() {
 }
 
 void SwfDisplayList::Update(SwfProcessor* processor, unsigned int frames, bool root_ended) {
+  // Characters count frames in 16 bits: more saturate instead of wrapping.
+  unsigned short counter = frames > 0xFFFFu ? static_cast<unsigned short>(0xFFFFu) : static_cast<unsigned short>(frames);
   unsigned int size = characters_.Size();
   for (unsigned int depth = 0; depth < size; ++depth) {
     SwfCharacter* c = characters_.Get(depth);
-    if (c != nullptr) c->Update(processor, static_cast<unsigned short>(frames), root_ended);
+    if (c != nullptr) c->Update(processor, counter, root_ended);
   }
 }
