@@ -34,24 +34,6 @@ void CBufferStream::ReadBit<unsigned char>(unsigned char& result, int count) {
   result = static_cast<unsigned char>(ReadUBits(count < 8 ? count : 8));
 }
 
-uint32_t CBufferStream::ReadUBits(int width) {
-  if (width <= 0) return 0;
-  uint32_t acc = 0;
-  while (width > 0) {
-    unsigned char byte;
-    int available;
-    ReadDataForBits(byte, available);
-    int take = CalcNextValueBitCount(available, width);
-    unread_bits_ = available - take;
-    // The top `take` of the available bits; the taken bits above them are already cleared.
-    uint32_t bits = static_cast<uint32_t>(byte >> unread_bits_);
-    acc = (acc << take) | bits;
-    current_byte_ = byte & mask_array[unread_bits_];
-    width -= take;
-  }
-  return acc;
-}
-
 int32_t CBufferStream::ReadSBits(int width) {
   if (width <= 0) return 0;
   uint32_t u = ReadUBits(width);

@@ -70,7 +70,22 @@ class CBufferStream {
   }
 
   // Reads an unsigned field of width bits (0 to 32; wider fields keep their low 32 bits).
-  uint32_t ReadUBits(int width);
+  uint32_t ReadUBits(int width) {
+    uint32_t acc = 0;
+    while (width > 0) {
+      if (unread_bits_ == 0) {
+        current_byte_ = NextByte();
+        unread_bits_ = 8;
+      }
+      // The top `take` of the unread bits; the bits taken before are already cleared.
+      int take = CalcNextValueBitCount(unread_bits_, width);
+      unread_bits_ -= take;
+      acc = (acc << take) | static_cast<uint32_t>(current_byte_ >> unread_bits_);
+      current_byte_ &= mask_array[unread_bits_];
+      width -= take;
+    }
+    return acc;
+  }
   // Reads a signed field of width bits, sign-extended from bit width - 1.
   int32_t ReadSBits(int width);
 
@@ -80,7 +95,7 @@ class CBufferStream {
     overrun_ = true;
     return 0;
   }
-  // True when n bytes remain; otherwise reads what remains and flags the overrun.
+  // True when at least n bytes remain before the end.
   bool HasBytes(unsigned int n) const { return size_ - index_ >= n; }
 
   static const unsigned char mask_array[8];
@@ -174,7 +189,7 @@ class SwfStream : public CBufferStream {
   // Nested DefineSprite bodies deeper than this are not parsed.
   static constexpr int kMaxSpriteDepth = 32;
   // Pixel bytes that the bitmap tags of one file may inflate, in all.
-  static constexpr uint64_t kBitmapByteBudget = 256ull * 1024 * 1024;
+  static constexpr uint64_t kBitmapByteBudget = 128ull * 1024 * 1024;
 
   SwfStream(const unsigned char* buffer, unsigned int size)
       : CBufferStream(buffer, size), sprite_depth_(0), bitmap_bytes_left_(kBitmapByteBudget) {}

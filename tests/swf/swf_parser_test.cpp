@@ -7,6 +7,8 @@
 #include <string>
 
 #include "SwfParser.h"
+#include "support/swf/SwfCorpus.h"
+#include "support/swf/SwfTagWriter.h"
 #include "support/swf/SwfWriter.h"
 
 using swftest::Bytes;
@@ -189,4 +191,28 @@ TEST(SwfParserTest, ParseByPath) {
   unsigned int size = 123;
   EXPECT_EQ(nullptr, ReadWholeFile(dir.File("empty.swf").c_str(), size));
   EXPECT_EQ(123u, size);
+}
+
+TEST(SwfParserTest, FileWithEveryTagFamilyParsesAlikePlainAndCompressed) {
+  std::vector<swftest::CorpusFile> files = swftest::CorpusFiles();
+  auto plain = ParseBytes(files[0].bytes);
+  auto compressed = ParseBytes(files[1].bytes);
+  ASSERT_NE(nullptr, plain);
+  ASSERT_NE(nullptr, compressed);
+  // FileAttributes, FrameLabel and JPEGTables make no record; Lossless2 and Shape2 carry 20 and 2.
+  const std::vector<int> expected = {9, 20, 35, 2, 2, 39, 46, 26, 70, 26, 26, 1, 26, 26, 1};
+  EXPECT_EQ(expected, Codes(*plain));
+  EXPECT_EQ(expected, Codes(*compressed));
+}
+
+TEST(SwfParserTest, TimelineOfFourRecords) {
+  swftest::PlaceObject p;
+  p.character_id = 1;
+  p.has_matrix = true;
+  Bytes tags = Concat({Tag(69, {0, 0, 0, 0}), Tag(9, swftest::SetBackgroundColorBody({1, 2, 3, 255})),
+                       Tag(2, swftest::BitmapRectShapeBody(2, 1, 2, 100, 100)), Tag(26, swftest::PlaceObjectBody(p)),
+                       swftest::ShowFrameTag(), swftest::EndTag()});
+  auto data = ParseBytes(swftest::PlainFile(swftest::Header(), tags));
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ((std::vector<int>{9, 2, 26, 1}), Codes(*data));
 }

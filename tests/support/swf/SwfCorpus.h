@@ -18,8 +18,9 @@ std::vector<CorpusFile> CorpusFiles();
 
 // The tags of one frame of a typical animation.
 Bytes SampleFrameTags(int frame);
-// One frame of the parse benchmark: the sample frame plus tags with
-// incompressible bodies, so that the file inflates to a realistic ratio.
-Bytes BenchFrameTags(int frame, std::mt19937& rng);
+// One frame of the parse benchmark: the sample frame, and every 8th frame a
+// new bitmap with a shape for it: a JPEG with an alpha plane, or, when
+// lossless, 32 x 32 noisy pixels that the parser inflates itself.
+Bytes BenchFrameTags(int frame, std::mt19937& rng, bool lossless);
 
 }  // namespace swftest
