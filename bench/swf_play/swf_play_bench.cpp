@@ -7,6 +7,7 @@
 
 #include "SwfParser.h"
 #include "SwfProcessor.h"
+#include "support/swf/NullSwfPlayer.h"
 #include "support/swf/SwfTagWriter.h"
 #include "support/swf/SwfWriter.h"
 
@@ -15,84 +16,6 @@ namespace {
 using swftest::Bytes;
 using swftest::Concat;
 using swftest::Tag;
-
-class BenchImage : public SwfImage {
- public:
-  BenchImage(unsigned int id, Type type) : SwfImage(id, type) {}
-};
-
-// Keeps what a real node keeps and nothing more.
-class BenchNode : public SwfNode {
- public:
-  BenchNode(SwfTag_Character const* tag, Type type) : SwfNode(tag, type) {}
-  void AddImage(SwfImage* image) override { image_ = image; }
-  void Scale(float, float) override {}
-  void Rotate(float, float) override {}
-  void Translate(float, float) override {}
-  void Transform(TransformData const& t) override { transform_ = t; }
-  void AddSwfNode(unsigned int, SwfNode* node) override {
-    children_.push_back(node);
-    static_cast<BenchNode*>(node)->parent_ = this;
-  }
-  void RemoveSwfNode(unsigned int) override {}
-  void RemoveSwfNode(SwfNode* node) override {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-      if (*it == node) {
-        children_.erase(it);
-        return;
-      }
-    }
-  }
-  void MultiplyColor(SwfColorMultParam& p) override { mult_ = p; }
-  void AddColor(SwfColorAddParam& p) override { add_ = p; }
-  void Clear() override {
-    if (parent_ != nullptr) parent_->RemoveSwfNode(this);
-    parent_ = nullptr;
-  }
-  void Copy(SwfNode* other) override {
-    auto* o = static_cast<BenchNode*>(other);
-    o->transform_ = transform_;
-    o->mult_ = mult_;
-    o->add_ = add_;
-  }
-
-  SwfNode* parent_ = nullptr;
-  std::vector<SwfNode*> children_;
-
- private:
-  SwfImage* image_ = nullptr;
-  TransformData transform_;
-  SwfColorMultParam mult_{1, 1, 1, 1};
-  SwfColorAddParam add_{0, 0, 0, 0};
-};
-
-class BenchProcessor : public SwfProcessor {
- public:
-  BenchProcessor(SwfData* data) : SwfProcessor(data, true, "bench.swf") {}
-  ~BenchProcessor() override { ClearDisplayList(); }
-
-  SwfImage* CreateImage(ImageCreatingData& request) override {
-    return new BenchImage(request.character_id, request.type);
-  }
-  SwfNode* CreateSwfNode(SwfTag_Character const* tag) override {
-    SwfNode::Type type = SwfNode::kImage;
-    if (tag != nullptr && GetTagType(tag) == SwfTagType::DefineShape) type = SwfNode::kShape;
-    if (tag != nullptr && GetTagType(tag) == SwfTagType::DefineSprite) type = SwfNode::kSprite;
-    nodes_.emplace_back(new BenchNode(tag, type));
-    return nodes_.back().get();
-  }
-  void AddImage(SwfImage*) override {}
-  void AddSwfNode(unsigned int, SwfNode* node) override { static_cast<BenchNode*>(node)->parent_ = &root_; }
-  void RemoveSwfNode(unsigned int) override {}
-  void RemoveSwfNode(SwfNode*) override {}
-  void Clear() override {}
-  void ClearAni() override {}
-  void End() override {}
-
- private:
-  BenchNode root_{nullptr, SwfNode::kRoot};
-  std::vector<std::unique_ptr<BenchNode>> nodes_;
-};
 
 Bytes Place(uint16_t depth, uint16_t id, int32_t tx, int32_t ty, bool move) {
   swftest::PlaceObject p;
@@ -145,7 +68,7 @@ void BM_PrepareAndStep1000Frames(benchmark::State& state) {
     std::unique_ptr<SwfData> data(SwfParser::Parse(file.data(), static_cast<unsigned int>(file.size())));
     state.ResumeTiming();
     {
-      BenchProcessor p(data.get());
+      swftest::NullProcessor p(data.get(), true);
       p.Init();
       for (int f = 0; f < kFrames; ++f) p.Update(1);
       benchmark::DoNotOptimize(p.tag_index());
