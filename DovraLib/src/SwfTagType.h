@@ -24,4 +24,20 @@ struct SwfTagType {
     PlaceObject3 = 70,
     DefineShape4 = 83,
   };
+
+  // The tags of a timeline that playback runs frame by frame.
+  static bool IsControlTag(T code) {
+    switch (code) {
+      case End:
+      case ShowFrame:
+      case SetBackgroundColor:
+      case PlaceObject2:
+      case RemoveObject2:
+      case FileAttributes:
+      case PlaceObject3:
+        return true;
+      default:
+        return false;
+    }
+  }
 };
