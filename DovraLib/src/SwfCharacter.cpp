@@ -9,6 +9,7 @@
 
 SwfCharacter::~SwfCharacter() {
   if (node_ != nullptr) node_->Clear();
+  if (live_count_ != nullptr) --*live_count_;
 }
 
 void SwfCharacter::Copy(SwfCharacter* other) {

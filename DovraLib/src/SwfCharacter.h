@@ -42,11 +42,17 @@ class SwfCharacter {
   Type type() const { return type_; }
   SwfNode* node() const { return node_; }
   SwfTag_Character const* character_tag() const { return tag_; }
+  // Counts this character among its processor's live characters until it is released.
+  void CountIn(int* live_count) {
+    live_count_ = live_count;
+    ++*live_count_;
+  }
 
  private:
   Type type_;
   SwfTag_Character const* tag_;
   SwfNode* node_;
+  int* live_count_ = nullptr;
 };
 
 // A bitmap placed directly: no timeline, always ended.

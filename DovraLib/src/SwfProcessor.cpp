@@ -210,6 +210,7 @@ SwfCharacter* SwfProcessor::BuildSwfCharacter(unsigned int id) {
     default:
       return nullptr;
   }
+  if (live_characters_ >= kMaxLiveCharacters) return nullptr;
   SwfNode* node = CreateSwfNode(tag);
   if (node == nullptr) return nullptr;
   return CreateSwfCharacter(tag, node);
@@ -217,20 +218,26 @@ SwfCharacter* SwfProcessor::BuildSwfCharacter(unsigned int id) {
 
 SwfCharacter* SwfProcessor::CreateSwfCharacter(SwfTag_Character const* tag, SwfNode* node) {
   if (tag == nullptr || node == nullptr) return nullptr;
+  SwfCharacter* character = nullptr;
   switch (tag->code) {
     case SwfTagType::DefineShape: {
       auto* shape = new SwfCharacter_Shape(tag, node);
       shape->Fill(this);
-      return shape;
+      character = shape;
+      break;
     }
     case SwfTagType::DefineBits:
     case SwfTagType::DefineBitsLossless:
     case SwfTagType::DefineBitsJPEG3:
       node->AddImage(GetSwfImage(tag->character_id));
-      return new SwfCharacter_Image(tag, node);
+      character = new SwfCharacter_Image(tag, node);
+      break;
     case SwfTagType::DefineSprite:
-      return new SwfCharacter_Sprite(tag, node);
+      character = new SwfCharacter_Sprite(tag, node);
+      break;
     default:
       return nullptr;
   }
+  character->CountIn(&live_characters_);
+  return character;
 }

@@ -17,6 +17,11 @@ class SwfTag_RemoveObject2;
 // action. Main thread only.
 class SwfProcessor : public SwfNode, public SwfDisplayListHolder {
  public:
+  // Characters alive at once in one animation's tree. Nesting depth alone does
+  // not bound a sprite that places itself at several depths (the tree would
+  // grow exponentially); past this, nothing more is placed.
+  static constexpr int kMaxLiveCharacters = 16384;
+
   // data is shared, not owned; preparation fills its indexes once.
   SwfProcessor(SwfData* data, bool loop, char const* name);
   // Gets the data from the file cache (SwfLibrary); the name is the file name.
@@ -81,6 +86,7 @@ class SwfProcessor : public SwfNode, public SwfDisplayListHolder {
   int32_t tag_index() const { return tag_index_; }
   bool tags_done() const { return tags_done_; }
   bool loop() const { return loop_; }
+  int live_characters() const { return live_characters_; }
 
  private:
   void PrepareImage(SwfTag_Character* tag);
@@ -91,4 +97,6 @@ class SwfProcessor : public SwfNode, public SwfDisplayListHolder {
   int32_t tag_index_ = -1;
   bool loop_;
   bool tags_done_ = false;
+  // Every character is released in ClearDisplayList, before this member goes.
+  int live_characters_ = 0;
 };

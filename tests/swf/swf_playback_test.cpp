@@ -423,6 +423,19 @@ TEST(SwfPlaybackTest, SpritePlacingItselfStopsAtTheNestingLimit) {
   }
 }
 
+TEST(SwfPlaybackTest, SpriteFanningOutStopsAtTheLiveCharacterLimit) {
+  // A sprite placing itself at two depths would double its tree at every level.
+  Bytes twice = Concat({PlaceTag(1, 10), PlaceTag(2, 10), ShowFrameTag()});
+  RecordingOptions options;
+  options.log = false;
+  Player m(Concat({SpriteTag(10, 1, twice), PlaceTag(1, 10), ShowFrameTag()}), true, options);
+  ASSERT_TRUE(m.p->Init());
+  for (int i = 0; i < 3; ++i) m.p->Update(1);
+  EXPECT_EQ(SwfProcessor::kMaxLiveCharacters, m.p->live_characters());
+  m.p->Rewind();
+  EXPECT_EQ(0, m.p->live_characters());
+}
+
 TEST(SwfPlaybackTest, FrameCountersSaturate) {
   Bytes sprite = Concat({PlaceTag(1, 2, true, 20, 0), ShowFrameTag(), MoveTag(1, 40, 0), ShowFrameTag(),
                          MoveTag(1, 60, 0), ShowFrameTag()});
