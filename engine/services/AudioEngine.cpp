@@ -1,8 +1,10 @@
 #include "engine/services/AudioEngine.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -21,20 +23,27 @@ std::string volumeText(float v) {
 
 float clampVolume(float v) { return !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-// The full path of a resource file.
-std::string resolvePath(const std::string& file) { return file; }
+std::string resolvePath(const std::string& file) {
+  return FileUtils::getInstance()->fullPathForFilename(file);
+}
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  unsigned long size = 0;
+  unsigned char* data = FileUtils::getInstance()->getFileData(path, "rb", &size);
+  if (data == nullptr) return false;
+  out.assign(data, data + size);
+  delete[] data;
+  return true;
 }
 
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-  if (g_instance == nullptr) g_instance = new AudioEngine(g_defaultOutput);
+  if (g_instance == nullptr) {
+    g_instance = new AudioEngine(g_defaultOutput);
+    // Reset (tests, shutdown) closes the output and forgets every sound.
+    Director::getInstance()->addResetHook([] { AudioEngine::destroyInstance(); });
+  }
   return g_instance;
 }
 
@@ -94,7 +103,7 @@ void AudioEngine::preloadBackgroundMusic(const char* file) {
   std::string error;
   AudioBytes bytes = loadFile(str(file), error);
   if (!bytes) {
-    std::fprintf(stderr, "audio: cannot preload music %s: %s\n", str(file).c_str(), error.c_str());
+    log("audio: cannot preload music %s: %s", str(file).c_str(), error.c_str());
     return;
   }
   preloadedMusicPath_ = str(file);
@@ -112,7 +121,7 @@ void AudioEngine::playBackgroundMusic(const char* file, bool loop) {
                          : loadFile(str(file), error);
   auto stream = bytes ? std::make_unique<Mp3Stream>(bytes) : nullptr;
   if (!stream || !stream->open(error)) {
-    std::fprintf(stderr, "audio: cannot play music %s: %s\n", str(file).c_str(), error.c_str());
+    log("audio: cannot play music %s: %s", str(file).c_str(), error.c_str());
     return;
   }
   mixer_.startMusic(std::move(stream), loop);
@@ -163,7 +172,7 @@ AudioPcm AudioEngine::effectFor(const std::string& file) {
   AudioBytes bytes = loadFile(file, error);
   auto pcm = std::make_shared<std::vector<int16_t>>();
   if (!bytes || !decodeMp3(*bytes, *pcm, error)) {
-    std::fprintf(stderr, "audio: cannot load effect %s: %s\n", file.c_str(), error.c_str());
+    log("audio: cannot load effect %s: %s", file.c_str(), error.c_str());
     return nullptr;
   }
   effects_[path] = pcm;

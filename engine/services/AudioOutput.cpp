@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/services/AudioMixer.h"
 
 namespace engine {
@@ -53,18 +53,18 @@ std::unique_ptr<AudioOutput> makeNullAudioOutput() { return std::make_unique<Nul
 
 std::unique_ptr<AudioOutput> openSdlAudioOutput(AudioMixer& mixer) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: SDL audio unavailable (%s)\n", SDL_GetError());
+    log("audio: SDL audio unavailable (%s)", SDL_GetError());
     return nullptr;
   }
   SDL_AudioDeviceID device = openDevice(mixer);
   if (device == 0) {
     // No sound device (servers, CI): keep the same behaviour on SDL's dummy driver.
-    std::fprintf(stderr, "audio: no sound device (%s); using the dummy output\n", SDL_GetError());
+    log("audio: no sound device (%s); using the dummy output", SDL_GetError());
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) device = openDevice(mixer);
   }
   if (device == 0) {
-    std::fprintf(stderr, "audio: cannot open an output (%s)\n", SDL_GetError());
+    log("audio: cannot open an output (%s)", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
