@@ -38,6 +38,7 @@ Node::~Node() {
   }
   children_.clear();
   if (userObject_) userObject_->release();
+  setShaderProgram(nullptr);
   // Timers, actions and registrations are forgotten by Ref's destructor (the node is marked
   // registered as soon as any of them refers to it).
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Scheduler;
+class GLProgram;
 class Action;
 class ActionManager;
 class Touch;
@@ -99,6 +100,9 @@ class Node : public Ref {
   // the director has a renderer with a GL context.
   virtual void visit();
   virtual void draw();
+  // The GL program slot (retained); drawing back ends read it.
+  void setShaderProgram(GLProgram* program);
+  GLProgram* getShaderProgram() const { return shaderProgram_; }
 
   // --- transforms ---------------------------------------------------------------------------
   virtual AffineTransform nodeToParentTransform();
@@ -154,6 +158,7 @@ class Node : public Ref {
   unsigned long orderOfArrival_ = 0;
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;
+  GLProgram* shaderProgram_ = nullptr;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
 };

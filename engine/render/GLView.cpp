@@ -6,16 +6,37 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/nodes/Layer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/QuadBatcher.h"
+#include "engine/render/ShaderCache.h"
 
 namespace engine {
 namespace {
+
 GLView* g_view = nullptr;
+
+// Colour layers draw one untextured quad in their colour and opacity.
+void drawLayerColor(LayerColor* layer) {
+    Point corners[4];
+    Color4B color;
+    layer->getSquare(corners, color);
+    if (layer->getContentSize().width <= 0 || layer->getContentSize().height <= 0) return;
+    V3F_C4B_T2F_Quad q;
+    V3F_C4B_T2F* v[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    const Mat4& mv = MatrixStack::modelView().top();
+    for (int i = 0; i < 4; ++i) {
+        mv.transformPoint(corners[i].x, corners[i].y, v[i]->vertices.x, v[i]->vertices.y);
+        v[i]->colors = color;
+    }
+    QuadBatcher::getInstance().addQuad(q, 0, ShaderCache::getInstance().programForKey(ShaderCache::kPositionColor),
+                                       layer->getBlendFunc());
 }
+
+}  // namespace
 
 GLView* GLView::sharedOpenGLView() {
     if (!g_view) g_view = new GLView();
@@ -27,7 +48,10 @@ void GLView::destroyInstance() {
     g_view = nullptr;
 }
 
-GLView::GLView() { updateViewPort(); }
+GLView::GLView() {
+    updateViewPort();
+    LayerColor::setDrawFunction(&drawLayerColor);
+}
 
 GLView::~GLView() { destroyGLContext(); }
 

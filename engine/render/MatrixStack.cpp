@@ -53,8 +53,10 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 void Mat4::transformPoint(float x, float y, float& ox, float& oy) const {
-    ox = m[0] * x + m[4] * y + m[12];
-    oy = m[1] * x + m[5] * y + m[13];
+    const float rx = m[0] * x + m[4] * y + m[12];
+    const float ry = m[1] * x + m[5] * y + m[13];
+    ox = rx;
+    oy = ry;
 }
 
 MatrixStack::MatrixStack() { stack_.push_back(Mat4::identity()); }

@@ -2,6 +2,7 @@
 // Collects quads already in design coordinates and draws consecutive ones that share texture,
 // program, blend and scissor state in one draw call. Anything that changes GL state through the
 // state cache or a program flushes it first, so the scene graph's drawing order is kept.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

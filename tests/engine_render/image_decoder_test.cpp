@@ -5,9 +5,9 @@
 #include "support/render/ImageWriter.h"
 
 using namespace engine;
-using zolt_test::encodeJpeg;
-using zolt_test::encodePng;
-using zolt_test::solidPixels;
+using zolt::test::encodeJpeg;
+using zolt::test::encodePng;
+using zolt::test::solidPixels;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zolt_test {
+namespace zolt::test {
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -21,4 +21,4 @@ std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgba, int width, int
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool writeFile(const std::string& path, const std::string& text);
 
-}  // namespace zolt_test
+}  // namespace zolt::test

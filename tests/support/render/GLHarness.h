@@ -1,0 +1,46 @@
+#pragma once
+// Fixture for drawing tests: the engine harness plus a headless EGL context of a given frame
+// size installed as the director's GL view and renderer, a per-test resource directory, and
+// readback of frame pixels.
+#include <string>
+#include <vector>
+
+#include "support/engine/EngineHarness.h"
+#include "support/render/ImageWriter.h"
+
+namespace engine {
+class GLView;
+}
+
+namespace zolt::test {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class GLHarness : public EngineHarness {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Frame size for the context, before SetUp runs (default 640x960).
+    int frameWidth_ = 640;
+    int frameHeight_ = 960;
+
+    engine::GLView* view();
+    // Frame pixel, origin bottom left.
+    Pixel pixelAt(int x, int y);
+    // Pixel at a design point (show-all applied).
+    Pixel designPixel(float x, float y);
+    // Writes a resource file under the test's directory; returns its full path.
+    std::string resource(const std::string& name, const std::vector<uint8_t>& bytes);
+    std::string resource(const std::string& name, const std::string& text);
+    const std::string& resourceDir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+// Pixel equality within a tolerance per channel.
+::testing::AssertionResult near(const Pixel& p, const Pixel& expected, int tolerance = 1);
+
+}  // namespace zolt::test
