@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/jni/JniHelper.h"
 #include "support/jvm/JvmFixture.h"
 
@@ -163,4 +165,69 @@ TEST(JniJvm, AnotherThreadIsAttachedOnDemandAndCanCallJava) {
   t.join();
   EXPECT_EQ(seen, "model=desk&os=linux&");
   EXPECT_TRUE(attachedAfter);
+}
+
+namespace {
+
+// Stands in for the game's result natives: converts on the Java thread, hands over to the main
+// thread through the director's task queue.
+struct LoginSeen {
+  std::string userId, password;
+  bool ok = false;
+  std::thread::id javaThread, mainThread;
+  bool inFrame = false;
+  int count = 0;
+};
+LoginSeen g_login;
+
+void JNICALL testLoginResult(JNIEnv* env, jclass, jstring userId, jstring password, jboolean ok) {
+  std::string u = JniHelper::jstring2string(env, userId);
+  std::string p = JniHelper::jstring2string(env, password);
+  const auto javaThread = std::this_thread::get_id();
+  engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+      [u, p, ok, javaThread] {
+        g_login.userId = u;
+        g_login.password = p;
+        g_login.ok = ok != JNI_FALSE;
+        g_login.javaThread = javaThread;
+        g_login.mainThread = std::this_thread::get_id();
+        g_login.inFrame = engine::Director::getInstance()->isInFrame();
+        ++g_login.count;
+      });
+}
+
+}  // namespace
+
+TEST(JniJvm, ALoginResultFromAJavaThreadReachesTheMainThread) {
+  JNIEnv* env = Jvm::env();
+  ASSERT_NE(env, nullptr);
+  jclass cls = env->FindClass(kHelper);
+  ASSERT_NE(cls, nullptr);
+  JNINativeMethod natives[] = {
+      {const_cast<char*>("nativeReturnLoginResult"),
+       const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Z)V"),
+       reinterpret_cast<void*>(testLoginResult)},
+  };
+  ASSERT_EQ(env->RegisterNatives(cls, natives, 1), JNI_OK);
+  env->DeleteLocalRef(cls);
+
+  Jvm::setHelperProperty("login.userId", "uid-\xE4\xB8\xAD");
+  Jvm::setHelperProperty("login.password", nullptr);  // a null Java string
+  Jvm::setHelperProperty("login.ok", "true");
+  engine::Director::getInstance();
+  JniMethodInfo info;
+  ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, kHelper, "paygateLogin", "()V"));
+  info.env->CallStaticVoidMethod(info.classID, info.methodID);
+  info.env->DeleteLocalRef(info.classID);
+  ASSERT_TRUE(Jvm::awaitHelperResults(10000));
+  EXPECT_EQ(g_login.count, 0);  // posted, not yet run
+  engine::Director::getInstance()->stepFrame(1.0f / 64);
+  ASSERT_EQ(g_login.count, 1);
+  EXPECT_EQ(g_login.userId, "uid-\xE4\xB8\xAD");
+  EXPECT_EQ(g_login.password, "");
+  EXPECT_TRUE(g_login.ok);
+  EXPECT_EQ(g_login.mainThread, std::this_thread::get_id());
+  EXPECT_NE(g_login.javaThread, g_login.mainThread);
+  EXPECT_TRUE(g_login.inFrame);
+  engine::Director::destroyInstance();
 }
