@@ -5,6 +5,9 @@
 #include <vector>
 
 namespace engine {
+
+void linkRendererNatives();
+
 namespace {
 
 std::atomic<JavaVM*> g_vm{nullptr};
@@ -93,7 +96,12 @@ uint32_t decodeUtf8(const std::string& s, size_t& i) {
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+  // A library linking the engine statically gets the renderer natives and the desktop host
+  // interface along with its JNI_OnLoad.
+  linkRendererNatives();
+  g_vm.store(vm);
+}
 
 JavaVM* JniHelper::getJavaVM() { return g_vm.load(); }
 
