@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 
+// Contexts share the display; it is terminated when the last of them goes.
+int g_displayUsers = 0;
+
 void glLog(const char* what) { std::fprintf(stderr, "GL: %s\n", what); }
 
 bool hasExtension(const char* list, const char* name) {
@@ -46,6 +49,7 @@ bool EglContext::init(int width, int height) {
         return false;
     }
     display_ = dpy;
+    ++g_displayUsers;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         glLog("EGL cannot bind OpenGL ES");
         return false;
@@ -84,6 +88,21 @@ bool EglContext::init(int width, int height) {
     return createFramebuffer();
 }
 
+void EglContext::deleteFramebuffer() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+    fbo_ = colorTexture_ = 0;
+}
+
+bool EglContext::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || !makeCurrent()) return false;
+    if (width == width_ && height == height_) return true;
+    deleteFramebuffer();
+    width_ = width;
+    height_ = height;
+    return createFramebuffer();
+}
+
 bool EglContext::createFramebuffer() {
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
@@ -109,16 +128,15 @@ EglContext::~EglContext() {
     if (!dpy) return;
     if (context_) {
         EGLSurface s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
-        if (eglMakeCurrent(dpy, s, s, static_cast<EGLContext>(context_))) {
-            if (fbo_) glDeleteFramebuffers(1, &fbo_);
-            if (colorTexture_) glDeleteTextures(1, &colorTexture_);
-        }
+        if (eglMakeCurrent(dpy, s, s, static_cast<EGLContext>(context_))) deleteFramebuffer();
         eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(dpy, static_cast<EGLContext>(context_));
     }
     if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
-    eglReleaseThread();
-    eglTerminate(dpy);
+    if (--g_displayUsers == 0) {
+        eglTerminate(dpy);
+        eglReleaseThread();
+    }
 }
 
 bool EglContext::makeCurrent() {

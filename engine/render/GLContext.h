@@ -16,6 +16,8 @@ public:
     virtual unsigned framebuffer() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Follows a new frame size; false when the context cannot (a window resizes itself).
+    virtual bool resize(int width, int height) { return width == this->width() && height == this->height(); }
 };
 
 class EglContext : public GLContext {
@@ -30,11 +32,14 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     bool isSurfaceless() const { return surface_ == nullptr; }
+    // Replaces the offscreen framebuffer; textures and programs stay.
+    bool resize(int width, int height) override;
 
 private:
     EglContext() = default;
     bool init(int width, int height);
     bool createFramebuffer();
+    void deleteFramebuffer();
 
     void* display_ = nullptr;
     void* context_ = nullptr;
@@ -56,6 +61,11 @@ public:
     unsigned framebuffer() const override { return 0; }
     int width() const override { return width_; }
     int height() const override { return height_; }
+    bool resize(int width, int height) override {
+        width_ = width;
+        height_ = height;
+        return true;
+    }
     void* window() const { return window_; }
 
 private:

@@ -62,11 +62,13 @@ void GLView::setFrameSize(float width, float height) {
     }
     frameSize_ = Size(width, height);
     updateViewPort();
-    if (context_ && context_->framebuffer() != 0) {
-        // Headless: the offscreen framebuffer follows the frame size.
-        auto fresh = EglContext::create(static_cast<int>(width), static_cast<int>(height));
-        if (fresh) setGLContext(std::move(fresh));
-    } else if (context_) {
+    if (context_) {
+        // An offscreen framebuffer follows the frame size; a window has resized already.
+        if (!context_->resize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))) &&
+            context_->framebuffer() != 0) {
+            std::fprintf(stderr, "engine: offscreen frame not resized\n");
+        }
+        QuadBatcher::getInstance().discard();
         applyViewPort();
     }
 }

@@ -14,12 +14,29 @@
 
 namespace zolt::test {
 
-void GLHarness::SetUp() {
+void RenderHarness::SetUp() {
     EngineHarness::SetUp();
     char tmpl[] = "/tmp/zolt_render_XXXXXX";
     const char* d = mkdtemp(tmpl);
     ASSERT_NE(d, nullptr);
     dir_ = std::string(d) + "/";
+}
+
+void RenderHarness::TearDown() {
+    EngineHarness::TearDown();
+    engine::TextureCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureReloadRegistry::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+    engine::FontCache::destroyInstance();
+    if (!dir_.empty()) {
+        const std::string cmd = "rm -rf '" + dir_ + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir_;
+    }
+}
+
+void GLHarness::SetUp() {
+    RenderHarness::SetUp();
     engine::GLView* v = view();
     v->setFrameSize(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
     v->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
@@ -30,19 +47,10 @@ void GLHarness::SetUp() {
 }
 
 void GLHarness::TearDown() {
-    EngineHarness::TearDown();
-    engine::TextureCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureReloadRegistry::destroyInstance();
-    engine::ShaderCache::destroyInstance();
-    engine::FontCache::destroyInstance();
+    RenderHarness::TearDown();  // caches go while the context lives
     director()->setRenderer(nullptr);
     director()->setOpenGLView(nullptr);
     engine::GLView::destroyInstance();
-    if (!dir_.empty()) {
-        const std::string cmd = "rm -rf '" + dir_ + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir_;
-    }
 }
 
 engine::GLView* GLHarness::view() { return engine::GLView::sharedOpenGLView(); }
@@ -59,7 +67,7 @@ Pixel GLHarness::designPixel(float x, float y) {
     return pixelAt(static_cast<int>(std::floor(vp.origin.x + x * s)), static_cast<int>(std::floor(vp.origin.y + y * s)));
 }
 
-std::string GLHarness::resource(const std::string& name, const std::vector<uint8_t>& bytes) {
+std::string RenderHarness::resource(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir_ + name;
     const size_t slash = path.find_last_of('/');
     const std::string cmd = "mkdir -p '" + path.substr(0, slash) + "'";
@@ -67,7 +75,7 @@ std::string GLHarness::resource(const std::string& name, const std::vector<uint8
     return path;
 }
 
-std::string GLHarness::resource(const std::string& name, const std::string& text) {
+std::string RenderHarness::resource(const std::string& name, const std::string& text) {
     return resource(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

@@ -18,7 +18,21 @@ struct Pixel {
     int r, g, b, a;
 };
 
-class GLHarness : public EngineHarness {
+// Headless: a per-test resource directory; the render caches are emptied afterwards.
+class RenderHarness : public EngineHarness {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes a resource file under the test's directory; returns its full path.
+    std::string resource(const std::string& name, const std::vector<uint8_t>& bytes);
+    std::string resource(const std::string& name, const std::string& text);
+    const std::string& resourceDir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+class GLHarness : public RenderHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -31,13 +45,6 @@ protected:
     Pixel pixelAt(int x, int y);
     // Pixel at a design point (show-all applied).
     Pixel designPixel(float x, float y);
-    // Writes a resource file under the test's directory; returns its full path.
-    std::string resource(const std::string& name, const std::vector<uint8_t>& bytes);
-    std::string resource(const std::string& name, const std::string& text);
-    const std::string& resourceDir() const { return dir_; }
-
-private:
-    std::string dir_;
 };
 
 // Pixel equality within a tolerance per channel.
