@@ -18,7 +18,7 @@ FrameLoop g_loop;
 void shutdown() {
   g_shutDown = true;
   hostShutdown([] { delete Application::getInstance(); });
-  GLView::destroyInstance();
+  // The GL view and its context stay until the process ends (the host may still swap).
 }
 
 }  // namespace
