@@ -14,135 +14,143 @@ Director* g_director = nullptr;
 }
 
 Director* Director::getInstance() {
-  if (!g_director) g_director = new Director();
-  return g_director;
+    if (!g_director) g_director = new Director();
+    return g_director;
 }
 
 void Director::destroyInstance() {
-  if (!g_director) return;
-  g_director->reset();
-  delete g_director;
-  g_director = nullptr;
+    if (!g_director) return;
+    g_director->reset();
+    delete g_director;
+    g_director = nullptr;
 }
 
 Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionManager()) {}
 
 Director::~Director() {
-  delete actionManager_;
-  delete scheduler_;
+    delete actionManager_;
+    delete scheduler_;
 }
 
 void Director::setGLDefaultValues() {
-  if (renderer_ && renderer_->hasGLContext()) renderer_->setGLDefaultValues();
+    if (renderer_ && renderer_->hasGLContext()) renderer_->setGLDefaultValues();
 }
 
 void Director::setNextScene(Scene* scene) {
-  if (!scene) {
-    log("Director: null scene ignored");
-    return;
-  }
-  scene->retain();
-  if (nextScene_) nextScene_->release();  // the last request wins; the earlier one never enters
-  nextScene_ = scene;
+    if (!scene) {
+        log("Director: null scene ignored");
+        return;
+    }
+    scene->retain();
+    if (nextScene_) nextScene_->release();  // the last request wins; the earlier one never enters
+    nextScene_ = scene;
 }
 
-void Director::runWithScene(Scene* scene) { setNextScene(scene); }
-void Director::replaceScene(Scene* scene) { setNextScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    setNextScene(scene);
+}
+void Director::replaceScene(Scene* scene) {
+    setNextScene(scene);
+}
 
 void Director::applyPendingScene() {
-  if (!nextScene_) return;
-  Scene* next = nextScene_;
-  nextScene_ = nullptr;
-  if (Scene* old = runningScene_) {
-    if (old->isRunning()) old->onExit();
-    old->cleanup();
-    runningScene_ = nullptr;
-    old->release();
-  }
-  runningScene_ = next;
-  next->onEnter();
+    if (!nextScene_) return;
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    if (Scene* old = runningScene_) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+        runningScene_ = nullptr;
+        old->release();
+    }
+    runningScene_ = next;
+    next->onEnter();
 }
 
 void Director::startAnimation() {
-  if (!animating_) zeroDelta_ = true;
-  animating_ = true;
+    if (!animating_) zeroDelta_ = true;
+    animating_ = true;
 }
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
 void Director::resume() {
-  if (paused_) zeroDelta_ = true;
-  paused_ = false;
+    if (paused_) zeroDelta_ = true;
+    paused_ = false;
 }
 
 bool Director::takeZeroDeltaRequest() {
-  bool z = zeroDelta_;
-  zeroDelta_ = false;
-  return z;
+    bool z = zeroDelta_;
+    zeroDelta_ = false;
+    return z;
 }
 
 void Director::end() {
-  if (endHandler_)
-    endHandler_();
-  else
-    endRequested_ = true;
+    if (endHandler_)
+        endHandler_();
+    else
+        endRequested_ = true;
 }
 
 void Director::stepFrame(float dt) {
-  if (inFrame_) {
-    log("Director::stepFrame: called from inside a frame; ignored");
-    return;
-  }
-  inFrame_ = true;
-  ++totalFrames_;
-  scheduler_->setCurrentFrame(totalFrames_);
-  actionManager_->setCurrentFrame(totalFrames_);
-  // 1. Scene replacement.
-  applyPendingScene();
-  // 2. Input.
-  // 3. Timers and updates; 4. actions.
-  if (!paused_) {
-    scheduler_->update(dt);
-    actionManager_->update(dt);
-  }
-  // 5. Main-thread tasks.
-  scheduler_->runMainThreadTasks();
-  // 6. Draw, only with a GL context.
-  if (renderer_ && renderer_->hasGLContext()) {
-    drawCalls_ = 0;
-    renderer_->beginFrame();
-    if (runningScene_) runningScene_->visit();
-    renderer_->endFrame();
-  }
-  // 7. Auto-release pool.
-  AutoreleasePool::getInstance()->clear();
-  inFrame_ = false;
+    if (inFrame_) {
+        log("Director::stepFrame: called from inside a frame; ignored");
+        return;
+    }
+    inFrame_ = true;
+    ++totalFrames_;
+    scheduler_->setCurrentFrame(totalFrames_);
+    actionManager_->setCurrentFrame(totalFrames_);
+    // 1. Scene replacement.
+    applyPendingScene();
+    // 2. Input.
+    // 3. Timers and updates; 4. actions.
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+    }
+    // 5. Main-thread tasks.
+    scheduler_->runMainThreadTasks();
+    // 6. Draw, only with a GL context.
+    if (renderer_ && renderer_->hasGLContext()) {
+        drawCalls_ = 0;
+        renderer_->beginFrame();
+        if (runningScene_) runningScene_->visit();
+        renderer_->endFrame();
+    }
+    // 7. Auto-release pool.
+    AutoreleasePool::getInstance()->clear();
+    inFrame_ = false;
 }
 
 void Director::reset() {
-  if (nextScene_) {
-    Scene* pending = nextScene_;
-    nextScene_ = nullptr;
-    pending->release();
-  }
-  if (Scene* old = runningScene_) {
-    if (old->isRunning()) old->onExit();
-    old->cleanup();
-    runningScene_ = nullptr;
-    old->release();
-  }
-  for (auto& hook : resetHooks_) hook();
-  actionManager_->removeAllActions();
-  scheduler_->unscheduleAll();
-  scheduler_->clearMainThreadTasks();
-  AutoreleasePool::getInstance()->clear();
-  paused_ = false;
-  animating_ = true;
-  zeroDelta_ = false;
-  endRequested_ = false;
-  drawCalls_ = 0;
+    if (nextScene_) {
+        Scene* pending = nextScene_;
+        nextScene_ = nullptr;
+        pending->release();
+    }
+    if (Scene* old = runningScene_) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+        runningScene_ = nullptr;
+        old->release();
+    }
+    for (auto& hook : resetHooks_) hook();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    scheduler_->clearMainThreadTasks();
+    AutoreleasePool::getInstance()->clear();
+    paused_ = false;
+    animating_ = true;
+    zeroDelta_ = false;
+    endRequested_ = false;
+    drawCalls_ = 0;
 }
 
 }  // namespace engine

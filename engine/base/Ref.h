@@ -11,28 +11,28 @@ namespace engine {
 class Node;
 
 class Ref {
- public:
-  Ref();
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  virtual ~Ref();
+public:
+    Ref();
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
 
-  void retain();
-  // The last release deletes the object through its virtual destructor.
-  void release();
-  // Adds one release, done when the auto-release pool is next cleared.
-  Ref* autorelease();
-  unsigned getReferenceCount() const { return refCount_.load(std::memory_order_relaxed); }
+    void retain();
+    // The last release deletes the object through its virtual destructor.
+    void release();
+    // Adds one release, done when the auto-release pool is next cleared.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return refCount_.load(std::memory_order_relaxed); }
 
-  // Services that keep non-owning registrations of an object (timers, observers, handlers) mark it,
-  // so its destruction tells them to forget it.
-  void markRegistered() { registered_ = true; }
-  using ForgetHook = void (*)(Ref*);
-  static void addForgetHook(ForgetHook hook);
+    // Services that keep non-owning registrations of an object (timers, observers, handlers) mark it,
+    // so its destruction tells them to forget it.
+    void markRegistered() { registered_ = true; }
+    using ForgetHook = void (*)(Ref*);
+    static void addForgetHook(ForgetHook hook);
 
- private:
-  std::atomic<unsigned> refCount_;
-  bool registered_ = false;
+private:
+    std::atomic<unsigned> refCount_;
+    bool registered_ = false;
 };
 
 // Callback kinds: member functions of Ref subclasses, converted with static_cast.
@@ -43,30 +43,30 @@ using CallFuncNSelector = void (Ref::*)(Node* node);
 using NotificationSelector = void (Ref::*)(Ref* object);
 
 class AutoreleasePool {
- public:
-  static AutoreleasePool* getInstance();
-  void addObject(Ref* object);
-  // Releases every pooled object once, in the order they were added; objects auto-released while
-  // clearing are released in the same call.
-  void clear();
-  bool contains(const Ref* object) const;
-  size_t size() const { return objects_.size(); }
+public:
+    static AutoreleasePool* getInstance();
+    void addObject(Ref* object);
+    // Releases every pooled object once, in the order they were added; objects auto-released while
+    // clearing are released in the same call.
+    void clear();
+    bool contains(const Ref* object) const;
+    size_t size() const { return objects_.size(); }
 
- private:
-  std::vector<Ref*> objects_;
+private:
+    std::vector<Ref*> objects_;
 };
 
 // Two-phase creation for classes whose init takes no argument: allocate, init, auto-release;
 // null (and the object deleted) when init fails.
 template <typename T>
 T* createDefault() {
-  T* obj = new T();
-  if (obj->init()) {
-    obj->autorelease();
-    return obj;
-  }
-  delete obj;
-  return nullptr;
+    T* obj = new T();
+    if (obj->init()) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
 }
 
 }  // namespace engine

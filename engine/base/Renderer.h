@@ -7,17 +7,17 @@
 namespace engine {
 
 class Renderer {
- public:
-  virtual ~Renderer() = default;
-  virtual bool hasGLContext() const = 0;
-  // Blending (ONE, ONE_MINUS_SRC_ALPHA), no depth or scissor test, projection reset, black clear.
-  virtual void setGLDefaultValues() {}
-  // Start of the draw phase (after the draw-call count was reset): clear, scissor off.
-  virtual void beginFrame() {}
-  virtual void endFrame() {}
-  // Model-view matrix: push and multiply by a node's transform, then pop after its subtree.
-  virtual void pushTransform(const AffineTransform& transform) = 0;
-  virtual void popTransform() = 0;
+public:
+    virtual ~Renderer() = default;
+    virtual bool hasGLContext() const = 0;
+    // Blending (ONE, ONE_MINUS_SRC_ALPHA), no depth or scissor test, projection reset, black clear.
+    virtual void setGLDefaultValues() {}
+    // Start of the draw phase (after the draw-call count was reset): clear, scissor off.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+    // Model-view matrix: push and multiply by a node's transform, then pop after its subtree.
+    virtual void pushTransform(const AffineTransform& transform) = 0;
+    virtual void popTransform() = 0;
 };
 
 }  // namespace engine

@@ -9,24 +9,24 @@ namespace engine {
 class Application;
 
 class Host {
- public:
-  virtual ~Host() = default;
-  // Entered by Application::run after the launch; returns when the loop ends.
-  virtual void runLoop(Application* app) = 0;
+public:
+    virtual ~Host() = default;
+    // Entered by Application::run after the launch; returns when the loop ends.
+    virtual void runLoop(Application* app) = 0;
 };
 
 // One pass of a host loop: measures dt through Clock::get(), steps the director unless the
 // animation is stopped, and reports whether the loop should go on (false once end was asked).
 class FrameLoop {
- public:
-  bool tick();
-  void restartTiming() { started_ = false; }
-  double lastDelta() const { return lastDelta_; }
+public:
+    bool tick();
+    void restartTiming() { started_ = false; }
+    double lastDelta() const { return lastDelta_; }
 
- private:
-  bool started_ = false;
-  double last_ = 0;
-  double lastDelta_ = 0;
+private:
+    bool started_ = false;
+    double last_ = 0;
+    double lastDelta_ = 0;
 };
 
 // Backgrounding and foregrounding: the callbacks only; stopping and starting the animation is
@@ -41,8 +41,8 @@ void hostShutdown(const std::function<void()>& destroyApplication);
 
 // The headless host of unit tests: no loop, run() returns after the launch.
 class HeadlessHost : public Host {
- public:
-  void runLoop(Application*) override {}
+public:
+    void runLoop(Application*) override {}
 };
 
 }  // namespace engine

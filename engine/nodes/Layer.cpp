@@ -8,59 +8,69 @@ namespace {
 LayerColor::DrawFunction g_layerColorDraw = nullptr;
 }
 
-Layer* Layer::create() { return createDefault<Layer>(); }
-
-Layer::Layer() {
-  setIgnoreAnchorPointForPosition(true);
-  setContentSize(Director::getInstance()->getWinSize());
+Layer* Layer::create() {
+    return createDefault<Layer>();
 }
 
-bool Layer::init() { return Node::init(); }
+Layer::Layer() {
+    setIgnoreAnchorPointForPosition(true);
+    setContentSize(Director::getInstance()->getWinSize());
+}
 
-LayerColor* LayerColor::create() { return createDefault<LayerColor>(); }
+bool Layer::init() {
+    return Node::init();
+}
+
+LayerColor* LayerColor::create() {
+    return createDefault<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
-  Size win = Director::getInstance()->getWinSize();
-  return create(color, win.width, win.height);
+    Size win = Director::getInstance()->getWinSize();
+    return create(color, win.width, win.height);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  auto* layer = new LayerColor();
-  if (layer->initWithColor(color, width, height)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
-  Size win = Director::getInstance()->getWinSize();
-  return initWithColor(color, win.width, win.height);
+    Size win = Director::getInstance()->getWinSize();
+    return initWithColor(color, win.width, win.height);
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-  if (!Layer::init()) return false;
-  color_ = Color3B(color.r, color.g, color.b);
-  opacity_ = color.a;
-  setContentSize(Size(width, height));
-  return true;
+    if (!Layer::init()) return false;
+    color_ = Color3B(color.r, color.g, color.b);
+    opacity_ = color.a;
+    setContentSize(Size(width, height));
+    return true;
 }
 
 void LayerColor::getSquare(Point corners[4], Color4B& color) const {
-  corners[0] = Point(0, 0);
-  corners[1] = Point(contentSize_.width, 0);
-  corners[2] = Point(0, contentSize_.height);
-  corners[3] = Point(contentSize_.width, contentSize_.height);
-  color = Color4B(color_.r, color_.g, color_.b, opacity_);
+    corners[0] = Point(0, 0);
+    corners[1] = Point(contentSize_.width, 0);
+    corners[2] = Point(0, contentSize_.height);
+    corners[3] = Point(contentSize_.width, contentSize_.height);
+    color = Color4B(color_.r, color_.g, color_.b, opacity_);
 }
 
 void LayerColor::draw() {
-  if (g_layerColorDraw) g_layerColorDraw(this);
+    if (g_layerColorDraw) g_layerColorDraw(this);
 }
 
-void LayerColor::setDrawFunction(DrawFunction function) { g_layerColorDraw = function; }
+void LayerColor::setDrawFunction(DrawFunction function) {
+    g_layerColorDraw = function;
+}
 
 }  // namespace engine

@@ -4,13 +4,17 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createDefault<Scene>(); }
-
-Scene::Scene() {
-  setIgnoreAnchorPointForPosition(true);
-  setContentSize(Director::getInstance()->getWinSize());
+Scene* Scene::create() {
+    return createDefault<Scene>();
 }
 
-bool Scene::init() { return Node::init(); }
+Scene::Scene() {
+    setIgnoreAnchorPointForPosition(true);
+    setContentSize(Director::getInstance()->getWinSize());
+}
+
+bool Scene::init() {
+    return Node::init();
+}
 
 }  // namespace engine

@@ -6,10 +6,10 @@ namespace engine {
 
 // The root of a displayed tree: window-sized, its position places its origin.
 class Scene : public Node {
- public:
-  static Scene* create();
-  Scene();
-  bool init() override;
+public:
+    static Scene* create();
+    Scene();
+    bool init() override;
 };
 
 }  // namespace engine

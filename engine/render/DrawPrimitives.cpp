@@ -36,7 +36,9 @@ void DrawPrimitives::init() {
     g_program->updateUniforms();
 }
 
-GLProgram* DrawPrimitives::program() { return g_program; }
+GLProgram* DrawPrimitives::program() {
+    return g_program;
+}
 
 void DrawPrimitives::free() {
     if (g_program) g_program->release();

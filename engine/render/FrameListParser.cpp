@@ -1,10 +1,9 @@
 #include "engine/render/FrameListParser.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace engine {
 namespace {
@@ -97,7 +96,8 @@ bool parseFrame(pugi::xml_node d, int format, FrameListEntry& f) {
             }
         }
     }
-    return f.x >= 0 && f.y >= 0 && f.width >= 0 && f.height >= 0 && f.originalWidth >= 0 && f.originalHeight >= 0;
+    return f.x >= 0 && f.y >= 0 && f.width >= 0 && f.height >= 0 && f.originalWidth >= 0 &&
+           f.originalHeight >= 0;
 }
 
 }  // namespace
@@ -109,7 +109,8 @@ bool parseFrameList(const char* data, size_t length, FrameList& out, std::string
         return false;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result res = doc.load_buffer(data, length, pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result res =
+        doc.load_buffer(data, length, pugi::parse_default, pugi::encoding_auto);
     if (!res) {
         error = std::string("frame list XML: ") + res.description();
         return false;

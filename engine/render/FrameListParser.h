@@ -11,7 +11,7 @@ namespace engine {
 struct FrameListEntry {
     std::string name;
     float x = 0, y = 0, width = 0, height = 0;  // as drawn, before rotation
-    bool rotated = false;                         // stored turned 90 degrees clockwise in the image
+    bool rotated = false;                       // stored turned 90 degrees clockwise in the image
     float offsetX = 0, offsetY = 0;
     float originalWidth = 0, originalHeight = 0;
 };

@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 namespace {
 
-// Contexts share the display; it is terminated when the last of them goes.
-int g_displayUsers = 0;
-
-void glLog(const char* what) { std::fprintf(stderr, "GL: %s\n", what); }
+void glLog(const char* what) {
+    log("GL: %s", what);
+}
 
 bool hasExtension(const char* list, const char* name) {
     if (!list) return false;
@@ -38,8 +39,8 @@ bool EglContext::init(int width, int height) {
     height_ = height;
     EGLDisplay dpy = EGL_NO_DISPLAY;
     const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay && hasExtension(clientExts, "EGL_MESA_platform_surfaceless")) {
         dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
@@ -49,14 +50,23 @@ bool EglContext::init(int width, int height) {
         return false;
     }
     display_ = dpy;
-    ++g_displayUsers;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         glLog("EGL cannot bind OpenGL ES");
         return false;
     }
     const bool surfaceless = hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -133,15 +143,15 @@ EglContext::~EglContext() {
         eglDestroyContext(dpy, static_cast<EGLContext>(context_));
     }
     if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
-    if (--g_displayUsers == 0) {
-        eglTerminate(dpy);
-        eglReleaseThread();
-    }
+    // The display stays initialised for the life of the process: terminating it would unload the
+    // driver, which the next context (a reload after losing this one) loads again.
+    eglReleaseThread();
 }
 
 bool EglContext::makeCurrent() {
     EGLSurface s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
-    if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), s, s, static_cast<EGLContext>(context_))) return false;
+    if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), s, s, static_cast<EGLContext>(context_)))
+        return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return true;
 }
@@ -153,24 +163,24 @@ void EglContext::swapBuffers() {
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "GL: SDL video: %s\n", SDL_GetError());
+        log("GL: SDL video: %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlWindowContext> c(new SdlWindowContext());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!w) {
-        std::fprintf(stderr, "GL: SDL window: %s\n", SDL_GetError());
+        log("GL: SDL window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     c->window_ = w;
     c->context_ = SDL_GL_CreateContext(w);
     if (!c->context_) {
-        std::fprintf(stderr, "GL: SDL context: %s\n", SDL_GetError());
+        log("GL: SDL context: %s", SDL_GetError());
         return nullptr;
     }
     c->width_ = width;
@@ -187,11 +197,14 @@ SdlWindowContext::~SdlWindowContext() {
 }
 
 bool SdlWindowContext::makeCurrent() {
-    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0) return false;
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) != 0)
+        return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
-void SdlWindowContext::swapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void SdlWindowContext::swapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLView.h"
 #include "engine/render/MatrixStack.h"
@@ -13,7 +14,9 @@ namespace engine {
 
 GLProgram::GLProgram() = default;
 
-GLProgram::~GLProgram() { reset(); }
+GLProgram::~GLProgram() {
+    reset();
+}
 
 bool GLProgram::live() const {
     GLView* view = GLView::sharedOpenGLView();
@@ -29,8 +32,7 @@ bool GLProgram::compile(unsigned& shader, unsigned type, const char* source) {
     if (!ok) {
         char info[1024] = {0};
         glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
-        std::fprintf(stderr, "GL: %s shader failed to compile: %s\n", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                     info);
+        log("GL: %s shader failed to compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
         glDeleteShader(shader);
         shader = 0;
         return false;
@@ -74,7 +76,7 @@ bool GLProgram::link() {
     if (!ok) {
         char info[1024] = {0};
         glGetProgramInfoLog(program_, sizeof info - 1, nullptr, info);
-        std::fprintf(stderr, "GL: program failed to link: %s\n", info);
+        log("GL: program failed to link: %s", info);
         return false;
     }
     linked_ = true;
@@ -87,9 +89,13 @@ void GLProgram::updateUniforms() {
     setUniformLocationWith1i(samplerLocation_, 0);
 }
 
-bool GLProgram::isLinked() const { return linked_ && live(); }
+bool GLProgram::isLinked() const {
+    return linked_ && live();
+}
 
-unsigned GLProgram::getProgram() const { return isLinked() ? program_ : 0; }
+unsigned GLProgram::getProgram() const {
+    return isLinked() ? program_ : 0;
+}
 
 int GLProgram::getUniformLocationForName(const char* name) const {
     if (!name || !isLinked()) return -1;

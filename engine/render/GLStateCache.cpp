@@ -22,7 +22,9 @@ struct State {
 
 State g_state;
 
-bool live() { return GLView::sharedOpenGLView()->hasGLContext(); }
+bool live() {
+    return GLView::sharedOpenGLView()->hasGLContext();
+}
 
 }  // namespace
 
@@ -81,16 +83,22 @@ void GLStateCache::enableVertexAttribs(unsigned flags) {
     for (unsigned i = 0; i < 3; ++i) {
         const bool on = (flags & bits[i]) != 0;
         if (!g_state.attribsKnown || on != ((g_state.attribs & bits[i]) != 0)) {
-            if (on) glEnableVertexAttribArray(i);
-            else glDisableVertexAttribArray(i);
+            if (on)
+                glEnableVertexAttribArray(i);
+            else
+                glDisableVertexAttribArray(i);
         }
     }
     g_state.attribsKnown = true;
     g_state.attribs = flags;
 }
 
-void GLStateCache::enableServerState(unsigned flags) { g_state.serverState = flags; }
+void GLStateCache::enableServerState(unsigned flags) {
+    g_state.serverState = flags;
+}
 
-void GLStateCache::invalidateStateCache() { g_state = State(); }
+void GLStateCache::invalidateStateCache() {
+    g_state = State();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLStateCache.h"
@@ -32,8 +33,8 @@ void drawLayerColor(LayerColor* layer) {
         mv.transformPoint(corners[i].x, corners[i].y, v[i]->vertices.x, v[i]->vertices.y);
         v[i]->colors = color;
     }
-    QuadBatcher::getInstance().addQuad(q, 0, ShaderCache::getInstance().programForKey(ShaderCache::kPositionColor),
-                                       layer->getBlendFunc());
+    QuadBatcher::getInstance().addQuad(
+        q, 0, ShaderCache::getInstance().programForKey(ShaderCache::kPositionColor), layer->getBlendFunc());
 }
 
 }  // namespace
@@ -53,11 +54,13 @@ GLView::GLView() {
     LayerColor::setDrawFunction(&drawLayerColor);
 }
 
-GLView::~GLView() { destroyGLContext(); }
+GLView::~GLView() {
+    destroyGLContext();
+}
 
 void GLView::setFrameSize(float width, float height) {
     if (!(width > 0) || !(height > 0)) {
-        std::fprintf(stderr, "engine: frame size %gx%g ignored\n", width, height);
+        log("frame size %gx%g ignored", width, height);
         return;
     }
     frameSize_ = Size(width, height);
@@ -66,7 +69,7 @@ void GLView::setFrameSize(float width, float height) {
         // An offscreen framebuffer follows the frame size; a window has resized already.
         if (!context_->resize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))) &&
             context_->framebuffer() != 0) {
-            std::fprintf(stderr, "engine: offscreen frame not resized\n");
+            log("offscreen frame not resized");
         }
         QuadBatcher::getInstance().discard();
         applyViewPort();
@@ -91,7 +94,8 @@ void GLView::updateViewPort() {
 }
 
 void GLView::applyViewPort() {
-    glViewport(static_cast<GLint>(std::lround(viewPort_.origin.x)), static_cast<GLint>(std::lround(viewPort_.origin.y)),
+    glViewport(static_cast<GLint>(std::lround(viewPort_.origin.x)),
+               static_cast<GLint>(std::lround(viewPort_.origin.y)),
                static_cast<GLsizei>(std::lround(viewPort_.size.width)),
                static_cast<GLsizei>(std::lround(viewPort_.size.height)));
 }
@@ -109,7 +113,9 @@ void GLView::setScissorInPoints(float x, float y, float w, float h) {
               static_cast<GLsizei>(std::lround(std::max(0.0f, h) * scale_)));
 }
 
-bool GLView::isScissorEnabled() const { return context_ && glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
+bool GLView::isScissorEnabled() const {
+    return context_ && glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+}
 
 void GLView::setGLContext(std::unique_ptr<GLContext> context) {
     destroyGLContext();
@@ -176,7 +182,7 @@ bool GLView::saveScreenshot(const std::string& path) {
     if (!readFrame(rgba, w, h)) return false;
     std::string err;
     if (!writePngFile(path, rgba.data(), w, h, err)) {
-        std::fprintf(stderr, "engine: screenshot: %s\n", err.c_str());
+        log("screenshot: %s", err.c_str());
         return false;
     }
     return true;
@@ -220,6 +226,8 @@ void GLView::pushTransform(const AffineTransform& t) {
     mv.multiply(Mat4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty));
 }
 
-void GLView::popTransform() { MatrixStack::modelView().pop(); }
+void GLView::popTransform() {
+    MatrixStack::modelView().pop();
+}
 
 }  // namespace engine

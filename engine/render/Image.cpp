@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/render/ResourceFile.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 bool Image::initWithImageData(const void* data, size_t length, Format format) {
     std::string err;
     if (!decodeImage(static_cast<const uint8_t*>(data), length, format, image_, err)) {
-        std::fprintf(stderr, "engine: image not decoded: %s\n", err.c_str());
+        log("image not decoded: %s", err.c_str());
         return false;
     }
     return true;
@@ -21,7 +22,7 @@ bool Image::initWithImageFile(const std::string& path, Format format) {
     if (!readResourceFile(full, bytes)) return false;
     std::string err;
     if (!decodeImage(bytes.data(), bytes.size(), format, image_, err)) {
-        std::fprintf(stderr, "engine: image %s not decoded: %s\n", full.c_str(), err.c_str());
+        log("image %s not decoded: %s", full.c_str(), err.c_str());
         return false;
     }
     return true;

@@ -18,8 +18,8 @@ bool sizeAccepted(long long w, long long h, std::string& error) {
         return false;
     }
     if (w > g_maxImageSize || h > g_maxImageSize) {
-        error = "image of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the maximum texture size " +
-                std::to_string(g_maxImageSize);
+        error = "image of " + std::to_string(w) + "x" + std::to_string(h) +
+                " exceeds the maximum texture size " + std::to_string(g_maxImageSize);
         return false;
     }
     return true;
@@ -117,7 +117,9 @@ bool decodeJpegInto(const uint8_t* data, size_t length, DecodedImage& out, std::
 
 }  // namespace
 
-int maxImageSize() { return g_maxImageSize; }
+int maxImageSize() {
+    return g_maxImageSize;
+}
 void setMaxImageSize(int pixels) {
     if (pixels > 0) g_maxImageSize = pixels;
 }
@@ -131,7 +133,8 @@ ImageFormat detectImageFormat(const uint8_t* data, size_t length) {
     return ImageFormat::Unknown;
 }
 
-bool decodeImage(const uint8_t* data, size_t length, ImageFormat format, DecodedImage& out, std::string& error) {
+bool decodeImage(const uint8_t* data, size_t length, ImageFormat format, DecodedImage& out,
+                 std::string& error) {
     out = DecodedImage();
     if (!data || length == 0) {
         error = "no image data";

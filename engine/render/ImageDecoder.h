@@ -26,7 +26,8 @@ int maxImageSize();
 void setMaxImageSize(int pixels);
 
 // Decodes a PNG or JPEG. PNG with alpha comes back premultiplied; JPEG is opaque.
-bool decodeImage(const uint8_t* data, size_t length, ImageFormat format, DecodedImage& out, std::string& error);
+bool decodeImage(const uint8_t* data, size_t length, ImageFormat format, DecodedImage& out,
+                 std::string& error);
 
 // Writes RGBA8888 rows (top to bottom) as a PNG file.
 bool writePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 Mat4 Mat4::identity() {
@@ -59,7 +61,9 @@ void Mat4::transformPoint(float x, float y, float& ox, float& oy) const {
     oy = ry;
 }
 
-MatrixStack::MatrixStack() { stack_.push_back(Mat4::identity()); }
+MatrixStack::MatrixStack() {
+    stack_.push_back(Mat4::identity());
+}
 
 MatrixStack& MatrixStack::modelView() {
     static MatrixStack* s = new MatrixStack();
@@ -71,20 +75,30 @@ MatrixStack& MatrixStack::projection() {
     return *s;
 }
 
-void MatrixStack::push() { stack_.push_back(stack_.back()); }
+void MatrixStack::push() {
+    stack_.push_back(stack_.back());
+}
 
 void MatrixStack::pop() {
     if (stack_.size() > 1) {
         stack_.pop_back();
     } else {
-        std::fprintf(stderr, "engine: matrix stack underflow ignored\n");
+        log("matrix stack underflow ignored");
     }
 }
 
-void MatrixStack::loadIdentity() { stack_.back() = Mat4::identity(); }
-void MatrixStack::load(const Mat4& m) { stack_.back() = m; }
-void MatrixStack::multiply(const Mat4& m) { stack_.back() = stack_.back() * m; }
-void MatrixStack::translate(float x, float y, float z) { multiply(Mat4::translation(x, y, z)); }
+void MatrixStack::loadIdentity() {
+    stack_.back() = Mat4::identity();
+}
+void MatrixStack::load(const Mat4& m) {
+    stack_.back() = m;
+}
+void MatrixStack::multiply(const Mat4& m) {
+    stack_.back() = stack_.back() * m;
+}
+void MatrixStack::translate(float x, float y, float z) {
+    multiply(Mat4::translation(x, y, z));
+}
 
 void MatrixStack::reset() {
     stack_.clear();

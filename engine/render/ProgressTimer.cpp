@@ -52,7 +52,9 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     return p;
 }
 
-ProgressTimer::ProgressTimer() { anchorPoint_ = Point(0.5f, 0.5f); }
+ProgressTimer::ProgressTimer() {
+    anchorPoint_ = Point(0.5f, 0.5f);
+}
 
 ProgressTimer::~ProgressTimer() {
     if (sprite_) sprite_->release();
@@ -101,18 +103,25 @@ Rect ProgressTimer::visibleRect() const {
 void ProgressTimer::setColor(const Color3B& color) {
     if (sprite_) sprite_->setColor(color);
 }
-const Color3B& ProgressTimer::getColor() const { return sprite_ ? sprite_->getColor() : kWhite; }
+const Color3B& ProgressTimer::getColor() const {
+    return sprite_ ? sprite_->getColor() : kWhite;
+}
 void ProgressTimer::setOpacity(uint8_t opacity) {
     if (sprite_) sprite_->setOpacity(opacity);
 }
-uint8_t ProgressTimer::getOpacity() const { return sprite_ ? sprite_->getOpacity() : 255; }
+uint8_t ProgressTimer::getOpacity() const {
+    return sprite_ ? sprite_->getOpacity() : 255;
+}
 void ProgressTimer::setOpacityModifyRGB(bool modify) {
     if (sprite_) sprite_->setOpacityModifyRGB(modify);
 }
-bool ProgressTimer::isOpacityModifyRGB() const { return sprite_ && sprite_->isOpacityModifyRGB(); }
+bool ProgressTimer::isOpacityModifyRGB() const {
+    return sprite_ && sprite_->isOpacityModifyRGB();
+}
 
 void ProgressTimer::draw() {
-    if (!sprite_ || sprite_->getTextureRect().size.width <= 0 || sprite_->getTextureRect().size.height <= 0) return;
+    if (!sprite_ || sprite_->getTextureRect().size.width <= 0 || sprite_->getTextureRect().size.height <= 0)
+        return;
     const Rect vis = visibleRect();
     const V3F_C4B_T2F_Quad& sq = sprite_->getQuad();
     const float qx0 = sq.bl.vertices.x, qx1 = sq.tr.vertices.x;
@@ -131,7 +140,8 @@ void ProgressTimer::draw() {
     q.tl = at(tx0, ty1);
     q.tr = at(tx1, ty1);
     const Mat4& mv = MatrixStack::modelView().top();
-    for (V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) mv.transformPoint(v->vertices.x, v->vertices.y, v->vertices.x, v->vertices.y);
+    for (V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        mv.transformPoint(v->vertices.x, v->vertices.y, v->vertices.x, v->vertices.y);
     unsigned name = 0;
     GLProgram* program;
     if (sprite_->getTexture()) {

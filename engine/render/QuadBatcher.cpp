@@ -80,23 +80,28 @@ void QuadBatcher::flush() {
             glDisable(GL_SCISSOR_TEST);
         }
         program->use();
-        program->setUniformLocationWithMatrix4fv(program->getMvpLocation(), MatrixStack::projection().top().m);
+        program->setUniformLocationWithMatrix4fv(program->getMvpLocation(),
+                                                 MatrixStack::projection().top().m);
         GLStateCache::blendFunc(blend_.src, blend_.dst);
         if (texture_) {
             GLStateCache::bindTexture2D(texture_);
             GLStateCache::enableVertexAttribs(GLStateCache::VertexAttribPosColorTex);
         } else {
-            GLStateCache::enableVertexAttribs(GLStateCache::VertexAttribPosition | GLStateCache::VertexAttribColor);
+            GLStateCache::enableVertexAttribs(GLStateCache::VertexAttribPosition |
+                                              GLStateCache::VertexAttribColor);
         }
         const auto* base = reinterpret_cast<const unsigned char*>(quads_.data());
         const GLsizei stride = sizeof(V3F_C4B_T2F);
         glVertexAttribPointer(GLProgram::VertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base);
         glVertexAttribPointer(GLProgram::VertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
-        if (texture_) glVertexAttribPointer(GLProgram::VertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + 16);
+        if (texture_)
+            glVertexAttribPointer(GLProgram::VertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + 16);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indices_.data());
         Director::getInstance()->addDrawCalls(1);
-        if (scissorNow) glEnable(GL_SCISSOR_TEST);
-        else glDisable(GL_SCISSOR_TEST);
+        if (scissorNow)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
         glScissor(boxNow[0], boxNow[1], boxNow[2], boxNow[3]);
     }
     quads_.clear();

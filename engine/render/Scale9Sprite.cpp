@@ -33,7 +33,9 @@ void bands(float length, float a, float b, float out[4]) {
 
 }  // namespace
 
-Scale9Sprite* Scale9Sprite::create() { return createDefault<Scale9Sprite>(); }
+Scale9Sprite* Scale9Sprite::create() {
+    return createDefault<Scale9Sprite>();
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
     auto* s = new Scale9Sprite();
@@ -45,7 +47,9 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, co
     return s;
 }
 
-Scale9Sprite::Scale9Sprite() { anchorPoint_ = Point(0.5f, 0.5f); }
+Scale9Sprite::Scale9Sprite() {
+    anchorPoint_ = Point(0.5f, 0.5f);
+}
 
 Scale9Sprite::~Scale9Sprite() {
     if (texture_) texture_->release();
@@ -70,7 +74,8 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const
     capInsets_ = capInsets;
     const bool pre = t->hasPremultipliedAlpha();
     opacityModifyRGB_ = pre;
-    blendFunc_ = pre ? BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} : BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    blendFunc_ =
+        pre ? BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} : BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     if (!sizeSet_) {
         Node::setContentSize(rect_.size);
     }
@@ -100,8 +105,8 @@ void Scale9Sprite::draw() {
     const float u[4] = {rect_.origin.x / tw, (rect_.origin.x + left) / tw, (rect_.origin.x + rw - right) / tw,
                         (rect_.origin.x + rw) / tw};
     // Image rows run down: v[0] is the rectangle's bottom edge.
-    const float v[4] = {(rect_.origin.y + rh) / th, (rect_.origin.y + rh - bottom) / th, (rect_.origin.y + top) / th,
-                        rect_.origin.y / th};
+    const float v[4] = {(rect_.origin.y + rh) / th, (rect_.origin.y + rh - bottom) / th,
+                        (rect_.origin.y + top) / th, rect_.origin.y / th};
     Color4B c(color_.r, color_.g, color_.b, opacity_);
     if (opacityModifyRGB_) {
         c.r = static_cast<uint8_t>(color_.r * opacity_ / 255);

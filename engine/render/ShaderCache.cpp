@@ -105,7 +105,8 @@ bool ShaderCache::build(GLProgram* p, const std::string& key) {
     if (!ok) return false;
     p->addAttribute(GLProgram::kAttributeNamePosition, GLProgram::VertexAttribPosition);
     p->addAttribute(GLProgram::kAttributeNameColor, GLProgram::VertexAttribColor);
-    if (key != kPositionColor) p->addAttribute(GLProgram::kAttributeNameTexCoord, GLProgram::VertexAttribTexCoords);
+    if (key != kPositionColor)
+        p->addAttribute(GLProgram::kAttributeNameTexCoord, GLProgram::VertexAttribTexCoords);
     if (!p->link()) return false;
     p->updateUniforms();
     return true;

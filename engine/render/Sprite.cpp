@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLView.h"
 #include "engine/render/MatrixStack.h"
@@ -29,7 +30,9 @@ T* createWith(bool (T::*init)(A...), A... args) {
 
 }  // namespace
 
-Sprite* Sprite::create() { return createDefault<Sprite>(); }
+Sprite* Sprite::create() {
+    return createDefault<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
     return createWith<Sprite, const std::string&>(&Sprite::initWithFile, filename);
@@ -64,7 +67,9 @@ Sprite::~Sprite() {
     if (texture_) texture_->release();
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect());
+}
 
 bool Sprite::initWithFile(const std::string& filename) {
     Texture2D* t = TextureCache::getInstance()->addImage(filename);
@@ -78,11 +83,15 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     Rect r;
-    if (texture) r = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+    if (texture)
+        r = Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                 static_cast<float>(texture->getPixelsHigh()));
     return initWithTexture(texture, r);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
@@ -111,7 +120,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name);
     if (!f) {
-        std::fprintf(stderr, "engine: sprite frame \"%s\" not found\n", name.c_str());
+        log("sprite frame \"%s\" not found", name.c_str());
         return false;
     }
     return initWithSpriteFrame(f);
@@ -124,7 +133,8 @@ void Sprite::setTexture(Texture2D* texture) {
         texture_ = texture;
     }
     const bool premultiplied = texture_ && texture_->hasPremultipliedAlpha();
-    blendFunc_ = premultiplied ? BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} : BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    blendFunc_ = premultiplied ? BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
+                               : BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     opacityModifyRGB_ = premultiplied;
     if (texture_ && !hasRect_) {
         setTextureRect(Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
@@ -135,7 +145,9 @@ void Sprite::setTexture(Texture2D* texture) {
     updateColor();
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
@@ -174,7 +186,9 @@ void Sprite::setFlipY(bool flip) {
     updateQuadGeometry();
 }
 
-std::string Sprite::getTexturePath() const { return texture_ ? texture_->getPath() : std::string(); }
+std::string Sprite::getTexturePath() const {
+    return texture_ ? texture_->getPath() : std::string();
+}
 
 void Sprite::updateQuadGeometry() {
     const float w = rect_.size.width, h = rect_.size.height;
@@ -250,7 +264,8 @@ void Sprite::drawQuad(const V3F_C4B_T2F_Quad& local) {
     }
     V3F_C4B_T2F_Quad q = local;
     const Mat4& mv = MatrixStack::modelView().top();
-    for (V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) mv.transformPoint(v->vertices.x, v->vertices.y, v->vertices.x, v->vertices.y);
+    for (V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        mv.transformPoint(v->vertices.x, v->vertices.y, v->vertices.x, v->vertices.y);
     QuadBatcher::getInstance().addQuad(q, name, program, blendFunc_);
 }
 

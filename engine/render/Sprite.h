@@ -79,7 +79,7 @@ protected:
     Rect rect_;
     bool rectRotated_ = false;
     bool hasRect_ = false;
-    Point offsetPosition_;  // the quad's lower-left corner in the content rectangle
+    Point offsetPosition_;               // the quad's lower-left corner in the content rectangle
     SpriteFrame* frameShown_ = nullptr;  // not retained: identity only
     bool flipX_ = false;
     bool flipY_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -47,11 +48,11 @@ bool SpriteBatchNode::initWithFile(const std::string& filename, unsigned capacit
 void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
     auto* sprite = dynamic_cast<Sprite*>(child);
     if (!sprite) {
-        std::fprintf(stderr, "engine: a sprite batch node takes only sprites\n");
+        log("a sprite batch node takes only sprites");
         return;
     }
     if (sprite->getTexture() != texture_) {
-        std::fprintf(stderr, "engine: a sprite batch node takes only sprites of its texture\n");
+        log("a sprite batch node takes only sprites of its texture");
         return;
     }
     Node::addChild(child, zOrder, tag);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/render/FrameListParser.h"
 #include "engine/render/ResourceFile.h"
 #include "engine/render/TextureCache.h"
@@ -21,8 +22,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Point(), rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
-                                            const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Point& offset, const Size& originalSize) {
     auto* f = new SpriteFrame();
     if (!f->initWithTexture(texture, rect, rotated, offset, originalSize)) {
         delete f;
@@ -70,7 +71,9 @@ void SpriteFrameCache::destroyInstance() {
     g_frameCache = nullptr;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeSpriteFrames();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string full = resourceFullPath(plist);
@@ -80,7 +83,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FrameList list;
     std::string err;
     if (!parseFrameList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), list, err)) {
-        std::fprintf(stderr, "engine: frame list %s: %s\n", full.c_str(), err.c_str());
+        log("frame list %s: %s", full.c_str(), err.c_str());
         return false;
     }
     std::string texturePath = full;
@@ -90,7 +93,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     texturePath += ".png";
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
-        std::fprintf(stderr, "engine: frame list %s: texture %s missing\n", full.c_str(), texturePath.c_str());
+        log("frame list %s: texture %s missing", full.c_str(), texturePath.c_str());
         return false;
     }
     for (const FrameListEntry& e : list.frames) {
@@ -157,12 +160,15 @@ void Animation::addSpriteFrameWithFileName(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     SpriteFrame* frame = nullptr;
     if (texture) {
-        const Rect r(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+        const Rect r(0, 0, static_cast<float>(texture->getPixelsWide()),
+                     static_cast<float>(texture->getPixelsHigh()));
         frame = SpriteFrame::createWithTexture(texture, r);
     }
     addSpriteFrame(frame);
 }
 
-float Animation::getDuration() const { return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_); }
+float Animation::getDuration() const {
+    return static_cast<float>(frames_.size()) * delay_ * static_cast<float>(loops_);
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Sprite frames (a texture rectangle with rotation, offset and original size), the shared frame
 // cache filled from frame-list files, and animations (frames with a delay).
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@ public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     // rect is the frame's size as drawn; rotated frames lie turned 90 degrees clockwise in the
     // image. offset moves the trimmed frame from the original's centre (y up).
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Point& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,

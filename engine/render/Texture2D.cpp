@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
@@ -11,7 +12,9 @@
 
 namespace engine {
 
-Texture2D::~Texture2D() { deleteName(); }
+Texture2D::~Texture2D() {
+    deleteName();
+}
 
 bool Texture2D::isLoaded() const {
     GLView* view = GLView::sharedOpenGLView();
@@ -39,7 +42,7 @@ bool Texture2D::initWithImage(Image* image) {
 bool Texture2D::setPixels(const uint8_t* data, PixelFormat format, int w, int h, const Size& contentSize,
                           bool premultiplied) {
     if (!data || w <= 0 || h <= 0 || w > maxImageSize() || h > maxImageSize()) {
-        std::fprintf(stderr, "engine: texture of %dx%d refused\n", w, h);
+        log("texture of %dx%d refused", w, h);
         return false;
     }
     deleteName();

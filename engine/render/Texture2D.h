@@ -21,7 +21,8 @@ public:
 
     // Rows top to bottom, tightly packed. False for missing data or a size of 0 or above the
     // maximum texture size.
-    bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, const Size& contentSize);
+    bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      const Size& contentSize);
     bool initWithImage(Image* image);
 
     // The GL name, uploading pending pixels first; 0 without a context or before a reload
@@ -39,7 +40,8 @@ public:
     void setPath(const std::string& path) { path_ = path; }
 
 private:
-    bool setPixels(const uint8_t* data, PixelFormat format, int w, int h, const Size& contentSize, bool premultiplied);
+    bool setPixels(const uint8_t* data, PixelFormat format, int w, int h, const Size& contentSize,
+                   bool premultiplied);
     void deleteName();
     void upload(const uint8_t* data);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFile.h"
 
@@ -36,7 +37,9 @@ void TextureCache::destroyInstance() {
     g_cache = nullptr;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -98,7 +101,7 @@ void TextureCache::reloadAllTextures() {
     for (auto& kv : textures_) {
         // Textures added from an image under a key have no file; they keep their state.
         if (kv.second->getPath() == kv.first && !loadInto(kv.second, kv.first)) {
-            std::fprintf(stderr, "engine: texture %s not reloaded\n", kv.first.c_str());
+            log("texture %s not reloaded", kv.first.c_str());
         }
     }
     TextureReloadRegistry::getInstance()->reloadAll();
@@ -128,8 +131,8 @@ void TextureReloadRegistry::put(const Entry& e) {
     entries_.push_back(e);
 }
 
-void TextureReloadRegistry::addRawData(Texture2D* texture, const void* data, PixelFormat format, int pixelsWide,
-                                       int pixelsHigh, const Size& contentSize) {
+void TextureReloadRegistry::addRawData(Texture2D* texture, const void* data, PixelFormat format,
+                                       int pixelsWide, int pixelsHigh, const Size& contentSize) {
     if (!texture || !data) return;
     Entry e;
     e.texture = texture;

@@ -1,13 +1,17 @@
 #include "engine/text/FontCache.h"
 
 #include <ft2build.h>
+
+#include "engine/base/Log.h"
 #include FT_FREETYPE_H
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 
+#include "engine/base/FileUtils.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -102,16 +106,16 @@ FontCache::~FontCache() {
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-void FontCache::setResourceResolver(std::function<std::string(const std::string&)> resolver) {
-    resolver_ = std::move(resolver);
+const char* FontCache::defaultFontPath() {
+    return ZOLT_FONT_DEFAULT;
 }
-
-const char* FontCache::defaultFontPath() { return ZOLT_FONT_DEFAULT; }
-const char* FontCache::fallbackFontPath() { return ZOLT_FONT_FALLBACK; }
+const char* FontCache::fallbackFontPath() {
+    return ZOLT_FONT_FALLBACK;
+}
 
 std::string FontCache::fontPathFor(const std::string& fontName) const {
     if (endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc")) {
-        const std::string path = resolver_ ? resolver_(fontName) : fontName;
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(fontName);
         if (isFile(path)) return path;
     }
     return defaultFontPath();
@@ -123,14 +127,14 @@ FontCache::Face* FontCache::face(const std::string& path) {
     if (!library_) {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0) {
-            std::fprintf(stderr, "engine: FreeType cannot start\n");
+            log("FreeType cannot start");
             return nullptr;
         }
         library_ = lib;
     }
     auto* f = new Face();
     if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &f->face) != 0) {
-        std::fprintf(stderr, "engine: cannot open font %s\n", path.c_str());
+        log("cannot open font %s", path.c_str());
         f->face = nullptr;
     }
     faces_[path] = f;
@@ -222,7 +226,8 @@ bool FontCache::layout(const std::string& text, const std::string& fontName, flo
                     w += a;
                 }
                 TextLine line;
-                line.codepoints.assign(cps.begin() + static_cast<long>(s), cps.begin() + static_cast<long>(lineEnd));
+                line.codepoints.assign(cps.begin() + static_cast<long>(s),
+                                       cps.begin() + static_cast<long>(lineEnd));
                 for (size_t k = s; k < lineEnd; ++k) line.width += adv[k - start];
                 out.lines.push_back(std::move(line));
                 s = next;
@@ -238,12 +243,16 @@ bool FontCache::layout(const std::string& text, const std::string& fontName, flo
     out.height = (wrap && std::isfinite(dimHeight) && dimHeight > 0) ? dimHeight : textH;
     for (TextLine& l : out.lines) {
         const float free = out.width - static_cast<float>(l.width);
-        if (h == TextHAlignment::Center) l.x = static_cast<int>(std::floor(free / 2));
-        else if (h == TextHAlignment::Right) l.x = static_cast<int>(std::floor(free));
+        if (h == TextHAlignment::Center)
+            l.x = static_cast<int>(std::floor(free / 2));
+        else if (h == TextHAlignment::Right)
+            l.x = static_cast<int>(std::floor(free));
     }
     const float freeH = out.height - textH;
-    if (v == TextVAlignment::Center) out.top = static_cast<int>(std::floor(freeH / 2));
-    else if (v == TextVAlignment::Bottom) out.top = static_cast<int>(std::floor(freeH));
+    if (v == TextVAlignment::Center)
+        out.top = static_cast<int>(std::floor(freeH / 2));
+    else if (v == TextVAlignment::Bottom)
+        out.top = static_cast<int>(std::floor(freeH));
     return true;
 }
 

@@ -3,7 +3,6 @@
 // Font size is the pixel size in design points; the default face is DejaVu Sans and glyphs it
 // lacks come from WenQuanYi Micro Hei.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ struct TextLine {
 };
 
 struct TextLayout {
-    float width = 0;   // the label's size
+    float width = 0;  // the label's size
     float height = 0;
     int lineHeight = 0;
     int ascender = 0;
@@ -38,10 +37,6 @@ public:
     static FontCache& getInstance();
     // Releases every face and the FreeType library (shutdown, tests).
     static void destroyInstance();
-
-    // Maps a ".ttf" or ".ttc" resource name to a file path, or "" when there is none. The file
-    // utilities install it; without one, names are tried as given.
-    void setResourceResolver(std::function<std::string(const std::string&)> resolver);
 
     // The face file for a font name: a ".ttf"/".ttc" resource that exists, else the default.
     std::string fontPathFor(const std::string& fontName) const;
@@ -69,7 +64,6 @@ private:
 
     void* library_ = nullptr;
     std::map<std::string, Face*> faces_;
-    std::function<std::string(const std::string&)> resolver_;
 };
 
 }  // namespace engine

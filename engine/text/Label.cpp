@@ -8,14 +8,16 @@
 
 namespace engine {
 
-Label* Label::create() { return createDefault<Label>(); }
+Label* Label::create() {
+    return createDefault<Label>();
+}
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top);
 }
 
-Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                     TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* l = new Label();
     if (!l->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
         delete l;
@@ -25,7 +27,9 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
     return l;
 }
 
-bool Label::init() { return initWithString("", "", 12, Size(), TextHAlignment::Left, TextVAlignment::Top); }
+bool Label::init() {
+    return initWithString("", "", 12, Size(), TextHAlignment::Left, TextVAlignment::Top);
+}
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -78,8 +82,8 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 void Label::relayout() {
-    FontCache::getInstance().layout(text_, fontName_, fontSize_, dimensions_.width, dimensions_.height, hAlignment_,
-                                    vAlignment_, layout_);
+    FontCache::getInstance().layout(text_, fontName_, fontSize_, dimensions_.width, dimensions_.height,
+                                    hAlignment_, vAlignment_, layout_);
     textureDirty_ = true;
     Node::setContentSize(Size(layout_.width, layout_.height));
 }
@@ -94,12 +98,14 @@ bool Label::updateTexture() {
         Sprite::setTexture(t);
         t->release();
     }
-    if (!t->initWithData(a8.data(), PixelFormat::A8, w, h, Size(static_cast<float>(w), static_cast<float>(h)))) {
+    if (!t->initWithData(a8.data(), PixelFormat::A8, w, h,
+                         Size(static_cast<float>(w), static_cast<float>(h)))) {
         return false;
     }
     // Alpha-only coverage, not premultiplied: drawn in the label's colour and opacity.
     Sprite::setTexture(t);
-    setTextureRect(Rect(0, 0, std::min(layout_.width, static_cast<float>(w)), std::min(layout_.height, static_cast<float>(h))),
+    setTextureRect(Rect(0, 0, std::min(layout_.width, static_cast<float>(w)),
+                        std::min(layout_.height, static_cast<float>(h))),
                    false, Size(layout_.width, layout_.height));
     textureDirty_ = false;
     return true;

@@ -13,8 +13,9 @@ class Label : public Sprite {
 public:
     static Label* create();
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                         TextHAlignment hAlignment, TextVAlignment vAlignment = TextVAlignment::Top);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         const Size& dimensions, TextHAlignment hAlignment,
+                         TextVAlignment vAlignment = TextVAlignment::Top);
 
     bool init() override;
     virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,

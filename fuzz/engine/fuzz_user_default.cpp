@@ -9,10 +9,10 @@
 #include "engine/base/UserDefault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::map<std::string, std::string> values;
-  if (!engine::UserDefault::parse(reinterpret_cast<const char*>(data), size, values)) return 0;
-  std::string text = engine::UserDefault::serialize(values);
-  std::map<std::string, std::string> again;
-  if (!engine::UserDefault::parse(text.data(), text.size(), again) || again != values) std::abort();
-  return 0;
+    std::map<std::string, std::string> values;
+    if (!engine::UserDefault::parse(reinterpret_cast<const char*>(data), size, values)) return 0;
+    std::string text = engine::UserDefault::serialize(values);
+    std::map<std::string, std::string> again;
+    if (!engine::UserDefault::parse(text.data(), text.size(), again) || again != values) std::abort();
+    return 0;
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -11,76 +10,76 @@
 using namespace engine;
 
 class FileUtilsTest : public zolt::test::EngineHarness {
- protected:
-  FileUtils* fu() { return FileUtils::getInstance(); }
+protected:
+    FileUtils* fu() { return FileUtils::getInstance(); }
 };
 
 TEST_F(FileUtilsTest, RelativeNamesJoinTheResourceRoot) {
-  EXPECT_EQ(fu()->fullPathForFilename("ani/a.swf"), resourceDir() + "ani/a.swf");
-  EXPECT_EQ(fu()->fullPathForFilename("/abs/x.png"), "/abs/x.png");
-  writeResource("dir/x.bin", "x");
-  EXPECT_TRUE(fu()->isFileExist("dir/x.bin"));
-  EXPECT_TRUE(fu()->isFileExist(resourceDir() + "dir/x.bin"));
-  EXPECT_FALSE(fu()->isFileExist("dir"));
-  EXPECT_FALSE(fu()->isFileExist("nope"));
+    EXPECT_EQ(fu()->fullPathForFilename("ani/a.swf"), resourceDir() + "ani/a.swf");
+    EXPECT_EQ(fu()->fullPathForFilename("/abs/x.png"), "/abs/x.png");
+    writeResource("dir/x.bin", "x");
+    EXPECT_TRUE(fu()->isFileExist("dir/x.bin"));
+    EXPECT_TRUE(fu()->isFileExist(resourceDir() + "dir/x.bin"));
+    EXPECT_FALSE(fu()->isFileExist("dir"));
+    EXPECT_FALSE(fu()->isFileExist("nope"));
 }
 
 TEST_F(FileUtilsTest, GetFileDataReadsTheWholeFileWithoutTerminator) {
-  const std::string bytes("a\0b\r\nc", 6);
-  writeResource("data.bin", bytes);
-  unsigned long size = 99;
-  unsigned char* data = fu()->getFileData(fu()->fullPathForFilename("data.bin"), "rb", &size);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), bytes);
-  delete[] data;
-  writeResource("empty.bin", "");
-  data = fu()->getFileData(fu()->fullPathForFilename("empty.bin"), "rb", &size);
-  EXPECT_NE(data, nullptr);
-  EXPECT_EQ(size, 0u);
-  delete[] data;
+    const std::string bytes("a\0b\r\nc", 6);
+    writeResource("data.bin", bytes);
+    unsigned long size = 99;
+    unsigned char* data = fu()->getFileData(fu()->fullPathForFilename("data.bin"), "rb", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), bytes);
+    delete[] data;
+    writeResource("empty.bin", "");
+    data = fu()->getFileData(fu()->fullPathForFilename("empty.bin"), "rb", &size);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    delete[] data;
 }
 
 TEST_F(FileUtilsTest, AFailedReadIsLoggedWhilePopupNotifyIsOnAndNeverShowsABox) {
-  struct Case {
-    bool notify;
-    const char* path;
-    bool logged;
-  };
-  const Case cases[] = {{true, "missing.bin", true}, {false, "missing.bin", false}, {true, "", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.notify);
-    fu()->setPopupNotify(c.notify);
-    unsigned long size = 5;
-    std::string path = *c.path ? fu()->fullPathForFilename(c.path) : "";
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(fu()->getFileData(path, "rb", &size), nullptr);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(size, 0u);
-    EXPECT_EQ(err.find("Get data from file(" + path + ") failed") != std::string::npos, c.logged) << err;
-  }
-  EXPECT_TRUE(takeMessageBoxes().empty());
-  // A directory is not a readable file either.
-  fu()->setPopupNotify(false);
-  unsigned long size = 0;
-  EXPECT_EQ(fu()->getFileData(resourceDir(), "rb", &size), nullptr);
+    struct Case {
+        bool notify;
+        const char* path;
+        bool logged;
+    };
+    const Case cases[] = {{true, "missing.bin", true}, {false, "missing.bin", false}, {true, "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notify);
+        fu()->setPopupNotify(c.notify);
+        unsigned long size = 5;
+        std::string path = *c.path ? fu()->fullPathForFilename(c.path) : "";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fu()->getFileData(path, "rb", &size), nullptr);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(err.find("Get data from file(" + path + ") failed") != std::string::npos, c.logged) << err;
+    }
+    EXPECT_TRUE(takeMessageBoxes().empty());
+    // A directory is not a readable file either.
+    fu()->setPopupNotify(false);
+    unsigned long size = 0;
+    EXPECT_EQ(fu()->getFileData(resourceDir(), "rb", &size), nullptr);
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndExists) {
-  fu()->setWritablePath(writableDir() + "deep/er");
-  std::string w = fu()->getWritablePath();
-  EXPECT_EQ(w, writableDir() + "deep/er/");
-  struct stat st;
-  EXPECT_EQ(stat(w.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
+    fu()->setWritablePath(writableDir() + "deep/er");
+    std::string w = fu()->getWritablePath();
+    EXPECT_EQ(w, writableDir() + "deep/er/");
+    struct stat st;
+    EXPECT_EQ(stat(w.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
 TEST_F(FileUtilsTest, MessageBoxReturnsAtOnceThroughTheHandlerOrToStandardError) {
-  MessageBox("body", "Title");
-  auto boxes = takeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], std::make_pair(std::string("body"), std::string("Title")));
-  setMessageBoxHandler(nullptr);
-  testing::internal::CaptureStderr();
-  MessageBox("body", "Title");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Title: body\n");
+    MessageBox("body", "Title");
+    auto boxes = takeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::make_pair(std::string("body"), std::string("Title")));
+    setMessageBoxHandler(nullptr);
+    testing::internal::CaptureStderr();
+    MessageBox("body", "Title");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Title: body\n");
 }

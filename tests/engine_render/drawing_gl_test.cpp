@@ -37,7 +37,8 @@ public:
     Rect clip;
     void visit() override {
         glEnable(GL_SCISSOR_TEST);
-        GLView::sharedOpenGLView()->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+        GLView::sharedOpenGLView()->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width,
+                                                       clip.size.height);
         Node::visit();
         glDisable(GL_SCISSOR_TEST);
     }
@@ -93,14 +94,14 @@ TEST_F(DrawingGL, NineSliceStretchesCentreAndEdgesOnly) {
     box->setContentSize(Size(200, 100));
     scene_->addChild(box);
     step();
-    EXPECT_EQ(director()->getDrawCalls(), 1u);  // nine quads of one texture
+    EXPECT_EQ(director()->getDrawCalls(), 1u);         // nine quads of one texture
     EXPECT_TRUE(near(designPixel(101, 198), kBlue));   // the image's top left stays at the top left
     EXPECT_TRUE(near(designPixel(105, 150), kRed));    // left edge, 10 wide
     EXPECT_TRUE(near(designPixel(120, 150), kGreen));  // centre: 10 texels over 180 points
     EXPECT_TRUE(near(designPixel(280, 150), kGreen));
-    EXPECT_TRUE(near(designPixel(295, 150), kRed));    // right edge
-    EXPECT_TRUE(near(designPixel(200, 105), kRed));    // bottom edge
-    EXPECT_TRUE(near(designPixel(200, 195), kRed));    // top edge
+    EXPECT_TRUE(near(designPixel(295, 150), kRed));  // right edge
+    EXPECT_TRUE(near(designPixel(200, 105), kRed));  // bottom edge
+    EXPECT_TRUE(near(designPixel(200, 195), kRed));  // top edge
     EXPECT_TRUE(near(designPixel(301, 150), kBlack));
     // Shorter than its borders: they shrink in proportion, no centre.
     box->setContentSize(Size(10, 10));
@@ -132,21 +133,24 @@ TEST_F(DrawingGL, LabelsDrawInTheirColourInsideTheirBox) {
 
 TEST_F(DrawingGL, BatchNodeDrawsChildrenInOrderInOneCall) {
     // Two texels red, two green, so that filtering inside each half sees one colour.
-    const std::string sheet = resource("sheet.png", encodePng([] {
-        std::vector<uint8_t> p = solidPixels(4, 1, {255, 0, 0, 255});
-        for (int i = 2; i < 4; ++i) {
-            p[i * 4] = 0;
-            p[i * 4 + 1] = 255;
-        }
-        return p;
-    }(), 4, 1));
+    const std::string sheet =
+        resource("sheet.png", encodePng(
+                                  [] {
+                                      std::vector<uint8_t> p = solidPixels(4, 1, {255, 0, 0, 255});
+                                      for (int i = 2; i < 4; ++i) {
+                                          p[i * 4] = 0;
+                                          p[i * 4 + 1] = 255;
+                                      }
+                                      return p;
+                                  }(),
+                                  4, 1));
     SpriteBatchNode* batch = SpriteBatchNode::create(sheet);
     ASSERT_NE(batch, nullptr);
     scene_->addChild(batch);
     for (int i = 0; i < 5; ++i) {
         Sprite* s = Sprite::createWithTexture(batch->getTexture(), Rect(i % 2 ? 2.0f : 0.0f, 0, 2, 1));
         s->setAnchorPoint(Point(0, 0));
-        s->setScale(10);  // 20 points wide
+        s->setScale(10);                                       // 20 points wide
         s->setPosition(Point(static_cast<float>(i * 10), 0));  // each covers half the previous one
         batch->addChild(s);
     }
@@ -204,7 +208,7 @@ TEST_F(DrawingGL, ScissorClipsALayerAndIsOffAtTheNextFrame) {
     EXPECT_TRUE(near(designPixel(120, 120), kRed));
     EXPECT_TRUE(near(designPixel(99, 120), kBlack));
     EXPECT_TRUE(near(designPixel(151, 151), kBlack));
-    EXPECT_TRUE(near(designPixel(20, 20), kWhite));   // drawn before the clip
+    EXPECT_TRUE(near(designPixel(20, 20), kWhite));    // drawn before the clip
     EXPECT_TRUE(near(designPixel(320, 320), kWhite));  // drawn after it
     EXPECT_FALSE(view()->isScissorEnabled());
     // Left enabled by a careless draw, the test is off again when the next frame starts.
@@ -242,7 +246,8 @@ TEST_F(DrawingGL, TexturesReloadAfterTheContextIsReplaced) {
     static const std::vector<uint8_t> raw = solidPixels(4, 4, {0, 255, 0, 255});
     auto* rawTex = new Texture2D();
     ASSERT_TRUE(rawTex->initWithData(raw.data(), PixelFormat::RGBA8888, 4, 4, Size(4, 4)));
-    TextureReloadRegistry::getInstance()->addRawData(rawTex, raw.data(), PixelFormat::RGBA8888, 4, 4, Size(4, 4));
+    TextureReloadRegistry::getInstance()->addRawData(rawTex, raw.data(), PixelFormat::RGBA8888, 4, 4,
+                                                     Size(4, 4));
     Sprite* fromRaw = Sprite::createWithTexture(rawTex);
     rawTex->release();
     fromRaw->setAnchorPoint(Point(0, 0));

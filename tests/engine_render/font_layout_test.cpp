@@ -1,6 +1,6 @@
-#include "engine/text/FontCache.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/text/FontCache.h"
 
 using namespace engine;
 
@@ -23,11 +23,15 @@ TEST(FontLayout, DecodesUtf8WithReplacementForInvalidBytes) {
         {"A\xC3\xA9", {'A', 0xE9}},
         {"\xE4\xB8\xAD", {0x4E2D}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xFF" "a", {0xFFFD, 'a'}},
-        {"\xC3", {0xFFFD}},                  // truncated at the end
-        {"\xE4\xB8" "a", {0xFFFD, 'a'}},      // truncated in the middle
-        {"\xC0\xAF", {0xFFFD}},               // overlong form
-        {"\xED\xA0\x80", {0xFFFD}},           // surrogate
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
+        {"\xC3", {0xFFFD}},  // truncated at the end
+        {"\xE4\xB8"
+         "a",
+         {0xFFFD, 'a'}},             // truncated in the middle
+        {"\xC0\xAF", {0xFFFD}},      // overlong form
+        {"\xED\xA0\x80", {0xFFFD}},  // surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
 }
@@ -56,7 +60,7 @@ TEST(FontLayout, WrapsAtSpacesElseAnywhere) {
     const float word = lay("aaaa", 20).width;
     const float two = lay("aaaa aaaa", 20).width;
     const TextLayout wrapped = lay("aaaa aaaa aaaa", 20, two);
-    ASSERT_EQ(wrapped.lines.size(), 2u);  // "aaaa aaaa" fits, the third word goes down
+    ASSERT_EQ(wrapped.lines.size(), 2u);                // "aaaa aaaa" fits, the third word goes down
     EXPECT_EQ(wrapped.lines[1].codepoints.size(), 4u);  // the breaking space is dropped
     EXPECT_EQ(wrapped.width, two);
     EXPECT_EQ(wrapped.height, 2 * wrapped.lineHeight);

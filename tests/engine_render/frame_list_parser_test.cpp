@@ -1,6 +1,6 @@
-#include "engine/render/FrameListParser.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/FrameListParser.h"
 
 using namespace engine;
 
@@ -38,11 +38,13 @@ TEST(FrameListParser, ReadsEveryFormat) {
         {2,
          "<key>c.png</key><dict><key>frame</key><string>{{0, 0}, {8, 6}}</string>"
          "<key>offset</key><string>{-1,0}</string><key>rotated</key><true/>"
-         "<key>sourceSize</key><string>{10,6}</string><key>sourceColorRect</key><string>{{0,0},{8,6}}</string>"
+         "<key>sourceSize</key><string>{10,6}</string><key>sourceColorRect</key><string>{{0,0},{8,6}}</"
+         "string>"
          "</dict>",
          {"c.png", 0, 0, 8, 6, true, -1, 0, 10, 6}},
         {2,  // no offset or source size: untrimmed
-         "<key>d.png</key><dict><key>frame</key><string>{{1,1},{4,4}}</string><key>rotated</key><false/></dict>",
+         "<key>d.png</key><dict><key>frame</key><string>{{1,1},{4,4}}</string><key>rotated</key><false/></"
+         "dict>",
          {"d.png", 1, 1, 4, 4, false, 0, 0, 4, 4}},
     };
     for (const Case& c : cases) {
@@ -69,7 +71,8 @@ TEST(FrameListParser, ReadsEveryFormat) {
 TEST(FrameListParser, KeepsFileOrderOfFrames) {
     std::string frames;
     for (const char* n : {"z", "a", "m"})
-        frames += std::string("<key>") + n + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>";
+        frames +=
+            std::string("<key>") + n + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>";
     FrameList fl;
     std::string err;
     ASSERT_TRUE(parse(plist(frames, 2), fl, err)) << err;
@@ -90,21 +93,28 @@ TEST(FrameListParser, MalformedListsAreRefused) {
         {"no plist dict", "<plist><array/></plist>"},
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>"},
         {"format 3", plist(good, 3)},
-        {"format text", "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
-                        "<integer>two</integer></dict></dict></plist>"},
-        {"frame string short", plist("<key>a</key><dict><key>frame</key><string>{{0,0},{1}}</string></dict>", 2)},
-        {"frame string long", plist("<key>a</key><dict><key>frame</key><string>{{0,0},{1,1,1}}</string></dict>", 2)},
-        {"frame not a number", plist("<key>a</key><dict><key>frame</key><string>{{0,x},{1,1}}</string></dict>", 2)},
+        {"format text",
+         "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+         "<integer>two</integer></dict></dict></plist>"},
+        {"frame string short",
+         plist("<key>a</key><dict><key>frame</key><string>{{0,0},{1}}</string></dict>", 2)},
+        {"frame string long",
+         plist("<key>a</key><dict><key>frame</key><string>{{0,0},{1,1,1}}</string></dict>", 2)},
+        {"frame not a number",
+         plist("<key>a</key><dict><key>frame</key><string>{{0,x},{1,1}}</string></dict>", 2)},
         {"frame missing", plist("<key>a</key><dict><key>offset</key><string>{0,0}</string></dict>", 2)},
-        {"negative size", plist("<key>a</key><dict><key>frame</key><string>{{0,0},{-1,1}}</string></dict>", 1)},
+        {"negative size",
+         plist("<key>a</key><dict><key>frame</key><string>{{0,0},{-1,1}}</string></dict>", 1)},
         {"infinite", plist("<key>a</key><dict><key>frame</key><string>{{0,0},{inf,1}}</string></dict>", 1)},
         {"entry not a dict", plist("<key>a</key><string>x</string>", 2)},
         {"rotated not a bool",
          plist("<key>a</key><dict><key>frame</key><string>{{0,0},{1,1}}</string><key>rotated</key>"
-               "<string>yes</string></dict>", 2)},
+               "<string>yes</string></dict>",
+               2)},
         {"format 0 missing width",
          plist("<key>a</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
-               "<key>height</key><integer>1</integer></dict>", 0)},
+               "<key>height</key><integer>1</integer></dict>",
+               0)},
     };
     for (const Case& c : cases) {
         FrameList fl;

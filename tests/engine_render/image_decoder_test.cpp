@@ -1,7 +1,6 @@
-#include "engine/render/ImageDecoder.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/ImageDecoder.h"
 #include "support/render/ImageWriter.h"
 
 using namespace engine;

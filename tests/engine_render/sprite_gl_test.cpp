@@ -46,7 +46,8 @@ TEST_F(SpriteGL, StandardProgramsLinkWithTheirLocations) {
     struct Case {
         const char* key;
         bool textured;
-    } cases[] = {{ShaderCache::kPositionTextureColor, true}, {ShaderCache::kPositionColor, false},
+    } cases[] = {{ShaderCache::kPositionTextureColor, true},
+                 {ShaderCache::kPositionColor, false},
                  {ShaderCache::kLabel, true}};
     for (const Case& c : cases) {
         GLProgram* p = ShaderCache::getInstance().programForKey(c.key);
@@ -66,12 +67,14 @@ TEST_F(SpriteGL, StandardProgramsLinkWithTheirLocations) {
 
 TEST_F(SpriteGL, ProgramsReportCompileErrorsAndRebuildAfterReset) {
     auto* bad = new GLProgram();
-    EXPECT_FALSE(bad->initWithVertexShaderByteArray(kPositionTextureColorVert, "void main() { undefined(); }"));
+    EXPECT_FALSE(
+        bad->initWithVertexShaderByteArray(kPositionTextureColorVert, "void main() { undefined(); }"));
     EXPECT_EQ(bad->getProgram(), 0u);
     bad->release();
 
-    const char* frag = "#ifdef GL_ES\nprecision lowp float;\n#endif\nuniform vec4 u_addColor;\n"
-                       "void main() { gl_FragColor = u_addColor; }\n";
+    const char* frag =
+        "#ifdef GL_ES\nprecision lowp float;\n#endif\nuniform vec4 u_addColor;\n"
+        "void main() { gl_FragColor = u_addColor; }\n";
     auto* p = new GLProgram();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(p->initWithVertexShaderByteArray(kPositionTextureColorVert, frag));
@@ -98,9 +101,9 @@ TEST_F(SpriteGL, DrawsTextureTopRowAtTheTopPremultiplied) {
     addSprite(path, 100, 100, 20);  // 40x40 points
     step();
     // Near the corners, where linear filtering takes one texel only.
-    EXPECT_TRUE(near(designPixel(101, 138), {255, 0, 0, 255}));   // top left
-    EXPECT_TRUE(near(designPixel(138, 138), {0, 255, 0, 255}));   // top right
-    EXPECT_TRUE(near(designPixel(101, 101), {0, 0, 255, 255}));   // bottom left
+    EXPECT_TRUE(near(designPixel(101, 138), {255, 0, 0, 255}));  // top left
+    EXPECT_TRUE(near(designPixel(138, 138), {0, 255, 0, 255}));  // top right
+    EXPECT_TRUE(near(designPixel(101, 101), {0, 0, 255, 255}));  // bottom left
     // Half-transparent white over black: premultiplied colour, blend (ONE, ONE_MINUS_SRC_ALPHA).
     EXPECT_TRUE(near(designPixel(138, 101), {128, 128, 128, 255}, 2));
     EXPECT_TRUE(near(designPixel(99, 99), {0, 0, 0, 255}));  // outside

@@ -1,10 +1,11 @@
 // Sprites, frames, batch nodes, nine-slice sprites, labels and progress timers without a GL
 // context: sizes, rectangles and quads come from decoded headers and measuring.
+#include "engine/render/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -108,11 +109,12 @@ TEST_F(SpriteHeadless, FrameListsFillTheSharedCache) {
     png("sheet.png", 64, 32);
     const std::string plist = resource(
         "sheet.plist",
-        frameList("<key>plain</key><dict><key>frame</key><string>{{0,0},{16,8}}</string></dict>"
-                  "<key>trimmed</key><dict><key>frame</key><string>{{16,0},{10,6}}</string>"
-                  "<key>offset</key><string>{2,-1}</string><key>sourceSize</key><string>{20,10}</string></dict>"
-                  "<key>turned</key><dict><key>frame</key><string>{{32,0},{16,8}}</string>"
-                  "<key>rotated</key><true/></dict>"));
+        frameList(
+            "<key>plain</key><dict><key>frame</key><string>{{0,0},{16,8}}</string></dict>"
+            "<key>trimmed</key><dict><key>frame</key><string>{{16,0},{10,6}}</string>"
+            "<key>offset</key><string>{2,-1}</string><key>sourceSize</key><string>{20,10}</string></dict>"
+            "<key>turned</key><dict><key>frame</key><string>{{32,0},{16,8}}</string>"
+            "<key>rotated</key><true/></dict>"));
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(plist));
     EXPECT_EQ(cache->size(), 3u);
@@ -145,14 +147,16 @@ TEST_F(SpriteHeadless, FrameListsFillTheSharedCache) {
     EXPECT_EQ(byRect->getContentSize(), Size(10, 6));
 
     // A second load changes nothing, even when the file changed meanwhile.
-    resource("sheet.plist", frameList("<key>plain</key><dict><key>frame</key><string>{{1,1},{2,2}}</string></dict>"));
+    resource("sheet.plist",
+             frameList("<key>plain</key><dict><key>frame</key><string>{{1,1},{2,2}}</string></dict>"));
     EXPECT_TRUE(cache->addSpriteFramesWithFile(plist));
     EXPECT_EQ(cache->spriteFrameByName("plain")->getRect(), Rect(0, 0, 16, 8));
 }
 
 TEST_F(SpriteHeadless, BadFrameListsLeaveTheCacheAlone) {
     png("good.png", 8, 8);
-    const std::string bad = resource("bad.plist", std::string("<plist><dict><key>frames</key><array/></dict></plist>"));
+    const std::string bad =
+        resource("bad.plist", std::string("<plist><dict><key>frames</key><array/></dict></plist>"));
     const std::string noTexture = resource(
         "lonely.plist", frameList("<key>x</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>"));
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
@@ -226,8 +230,8 @@ TEST_F(SpriteHeadless, ProgressBarVisiblePart) {
         {{0.5f, 0}, {1, 0}, 50, {50, 0, 100, 20}},  // centred
         {{0, 0}, {1, 0}, 150, {0, 0, 200, 20}},     // clamped to 100
         {{0, 0}, {1, 0}, -5, {0, 0, 0, 20}},
-        {{0, 0}, {0.5f, 0}, 0, {0, 0, 100, 20}},    // half the rate: starts half full
-        {{0, 1}, {0, 1}, 50, {0, 10, 200, 10}},     // vertical, towards the top
+        {{0, 0}, {0.5f, 0}, 0, {0, 0, 100, 20}},  // half the rate: starts half full
+        {{0, 1}, {0, 1}, 50, {0, 10, 200, 10}},   // vertical, towards the top
     };
     for (const Case& c : cases) {
         p->setMidpoint(c.midpoint);

@@ -12,84 +12,85 @@ namespace zolt::test {
 
 namespace {
 std::string makeTempDir(const char* kind) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zolt_engine_XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  char* dir = mkdtemp(buf.data());
-  if (!dir) {
-    ADD_FAILURE() << "cannot create a temporary " << kind << " directory";
-    return "/tmp/";
-  }
-  return std::string(dir) + "/";
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolt_engine_XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    char* dir = mkdtemp(buf.data());
+    if (!dir) {
+        ADD_FAILURE() << "cannot create a temporary " << kind << " directory";
+        return "/tmp/";
+    }
+    return std::string(dir) + "/";
 }
 }  // namespace
 
 void EngineHarness::SetUp() {
-  director()->reset();
-  resourceDir_ = makeTempDir("resource");
-  writableDir_ = makeTempDir("writable");
-  engine::FileUtils::getInstance()->setResourceRoot(resourceDir_);
-  engine::FileUtils::getInstance()->setWritablePath(writableDir_);
-  engine::FileUtils::getInstance()->setPopupNotify(true);
-  engine::UserDefault::purge();
-  engine::Clock::set(&clock_);
-  engine::setMessageBoxHandler(
-      [this](const std::string& m, const std::string& t) { boxes_.emplace_back(m, t); });
-  director()->setEndHandler([this] { ++endRequests_; });
+    director()->reset();
+    resourceDir_ = makeTempDir("resource");
+    writableDir_ = makeTempDir("writable");
+    engine::FileUtils::getInstance()->setResourceRoot(resourceDir_);
+    engine::FileUtils::getInstance()->setWritablePath(writableDir_);
+    engine::FileUtils::getInstance()->setPopupNotify(true);
+    engine::UserDefault::purge();
+    engine::Clock::set(&clock_);
+    engine::setMessageBoxHandler(
+        [this](const std::string& m, const std::string& t) { boxes_.emplace_back(m, t); });
+    director()->setEndHandler([this] { ++endRequests_; });
 }
 
 void EngineHarness::TearDown() {
-  director()->reset();
-  director()->setEndHandler(nullptr);
-  director()->setRenderer(nullptr);
-  engine::setMessageBoxHandler(nullptr);
-  engine::Clock::set(nullptr);
-  engine::UserDefault::purge();
-  for (const auto& box : boxes_) ADD_FAILURE() << "unexpected message box: " << box.second << ": " << box.first;
-  std::error_code ec;
-  std::filesystem::remove_all(resourceDir_, ec);
-  std::filesystem::remove_all(writableDir_, ec);
+    director()->reset();
+    director()->setEndHandler(nullptr);
+    director()->setRenderer(nullptr);
+    engine::setMessageBoxHandler(nullptr);
+    engine::Clock::set(nullptr);
+    engine::UserDefault::purge();
+    for (const auto& box : boxes_)
+        ADD_FAILURE() << "unexpected message box: " << box.second << ": " << box.first;
+    std::error_code ec;
+    std::filesystem::remove_all(resourceDir_, ec);
+    std::filesystem::remove_all(writableDir_, ec);
 }
 
 void EngineHarness::step(int n, float dt) {
-  for (int i = 0; i < n; ++i) director()->stepFrame(dt);
+    for (int i = 0; i < n; ++i) director()->stepFrame(dt);
 }
 
 engine::Scene* EngineHarness::startScene() {
-  engine::Scene* scene = engine::Scene::create();
-  director()->runWithScene(scene);
-  step();
-  return scene;
+    engine::Scene* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    step();
+    return scene;
 }
 
 void EngineHarness::writeResource(const std::string& name, const std::string& bytes) {
-  std::filesystem::path p = std::filesystem::path(resourceDir_) / name;
-  std::filesystem::create_directories(p.parent_path());
-  std::FILE* f = std::fopen(p.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << p;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+    std::filesystem::path p = std::filesystem::path(resourceDir_) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << p;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
 }
 
 std::vector<std::pair<std::string, std::string>> EngineHarness::takeMessageBoxes() {
-  auto out = std::move(boxes_);
-  boxes_.clear();
-  return out;
+    auto out = std::move(boxes_);
+    boxes_.clear();
+    return out;
 }
 
 engine::Node* findByTag(engine::Node* root, int tag) {
-  if (!root) return nullptr;
-  if (root->getTag() == tag) return root;
-  for (engine::Node* child : root->getChildren()) {
-    if (engine::Node* hit = findByTag(child, tag)) return hit;
-  }
-  return nullptr;
+    if (!root) return nullptr;
+    if (root->getTag() == tag) return root;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* hit = findByTag(child, tag)) return hit;
+    }
+    return nullptr;
 }
 
 std::vector<int> childTags(const engine::Node* node) {
-  std::vector<int> tags;
-  for (const engine::Node* child : node->getChildren()) tags.push_back(child->getTag());
-  return tags;
+    std::vector<int> tags;
+    for (const engine::Node* child : node->getChildren()) tags.push_back(child->getTag());
+    return tags;
 }
 
 }  // namespace zolt::test

@@ -20,35 +20,35 @@ namespace zolt::test {
 constexpr float kFrame = 1.0f / 64;
 
 class EngineHarness : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  engine::Director* director() { return engine::Director::getInstance(); }
-  // Steps n frames of dt each.
-  void step(int n = 1, float dt = kFrame);
-  // Makes a scene, runs it and steps one frame so it is running.
-  engine::Scene* startScene();
+    engine::Director* director() { return engine::Director::getInstance(); }
+    // Steps n frames of dt each.
+    void step(int n = 1, float dt = kFrame);
+    // Makes a scene, runs it and steps one frame so it is running.
+    engine::Scene* startScene();
 
-  // Fresh per test, removed afterwards; FileUtils points at them.
-  const std::string& resourceDir() const { return resourceDir_; }
-  const std::string& writableDir() const { return writableDir_; }
-  // Writes a file under the resource root (sub-folders created).
-  void writeResource(const std::string& name, const std::string& bytes);
+    // Fresh per test, removed afterwards; FileUtils points at them.
+    const std::string& resourceDir() const { return resourceDir_; }
+    const std::string& writableDir() const { return writableDir_; }
+    // Writes a file under the resource root (sub-folders created).
+    void writeResource(const std::string& name, const std::string& bytes);
 
-  engine::ManualClock& clock() { return clock_; }
+    engine::ManualClock& clock() { return clock_; }
 
-  // Message boxes shown so far (message, title), cleared by taking them. Any left untaken at
-  // the end of a test fail it.
-  std::vector<std::pair<std::string, std::string>> takeMessageBoxes();
-  int endRequests() const { return endRequests_; }
+    // Message boxes shown so far (message, title), cleared by taking them. Any left untaken at
+    // the end of a test fail it.
+    std::vector<std::pair<std::string, std::string>> takeMessageBoxes();
+    int endRequests() const { return endRequests_; }
 
- private:
-  std::string resourceDir_;
-  std::string writableDir_;
-  engine::ManualClock clock_;
-  std::vector<std::pair<std::string, std::string>> boxes_;
-  int endRequests_ = 0;
+private:
+    std::string resourceDir_;
+    std::string writableDir_;
+    engine::ManualClock clock_;
+    std::vector<std::pair<std::string, std::string>> boxes_;
+    int endRequests_ = 0;
 };
 
 // --- node lookup ------------------------------------------------------------------------------
@@ -59,16 +59,16 @@ engine::Node* findByTag(engine::Node* root, int tag);
 // Every node of type T in the subtree, depth first in child order.
 template <typename T>
 void collect(engine::Node* root, std::vector<T*>& out) {
-  if (!root) return;
-  if (auto* t = dynamic_cast<T*>(root)) out.push_back(t);
-  for (engine::Node* child : root->getChildren()) collect<T>(child, out);
+    if (!root) return;
+    if (auto* t = dynamic_cast<T*>(root)) out.push_back(t);
+    for (engine::Node* child : root->getChildren()) collect<T>(child, out);
 }
 
 template <typename T>
 std::vector<T*> findAll(engine::Node* root) {
-  std::vector<T*> out;
-  collect<T>(root, out);
-  return out;
+    std::vector<T*> out;
+    collect<T>(root, out);
+    return out;
 }
 
 // Tags of the direct children in child order.

@@ -1,9 +1,10 @@
 #include "support/render/GLHarness.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Director.h"
 #include "engine/render/GLView.h"
@@ -53,7 +54,9 @@ void GLHarness::TearDown() {
     engine::GLView::destroyInstance();
 }
 
-engine::GLView* GLHarness::view() { return engine::GLView::sharedOpenGLView(); }
+engine::GLView* GLHarness::view() {
+    return engine::GLView::sharedOpenGLView();
+}
 
 Pixel GLHarness::pixelAt(int x, int y) {
     std::vector<uint8_t> px;
@@ -64,7 +67,8 @@ Pixel GLHarness::pixelAt(int x, int y) {
 Pixel GLHarness::designPixel(float x, float y) {
     const engine::Rect vp = view()->getViewPortRect();
     const float s = view()->getScaleX();
-    return pixelAt(static_cast<int>(std::floor(vp.origin.x + x * s)), static_cast<int>(std::floor(vp.origin.y + y * s)));
+    return pixelAt(static_cast<int>(std::floor(vp.origin.x + x * s)),
+                   static_cast<int>(std::floor(vp.origin.y + y * s)));
 }
 
 std::string RenderHarness::resource(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -80,12 +84,12 @@ std::string RenderHarness::resource(const std::string& name, const std::string& 
 }
 
 ::testing::AssertionResult near(const Pixel& p, const Pixel& e, int tolerance) {
-    if (std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance && std::abs(p.b - e.b) <= tolerance &&
-        std::abs(p.a - e.a) <= tolerance)
+    if (std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance &&
+        std::abs(p.b - e.b) <= tolerance && std::abs(p.a - e.a) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ", " << p.a
-                                         << ") expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a
-                                         << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "pixel (" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ") expected (" << e.r << ", "
+           << e.g << ", " << e.b << ", " << e.a << ") within " << tolerance;
 }
 
 }  // namespace zolt::test

@@ -32,7 +32,8 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int 
     } else {
         img.format = PNG_FORMAT_RGB;
         std::vector<uint8_t> rgb;
-        for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
         src = rgb;
     }
     png_alloc_size_t size = 0;
@@ -59,7 +60,8 @@ std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgba, int width, int
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(rgba.data()) + static_cast<size_t>(cinfo.next_scanline) * width * 4;
+        JSAMPROW row =
+            const_cast<uint8_t*>(rgba.data()) + static_cast<size_t>(cinfo.next_scanline) * width * 4;
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

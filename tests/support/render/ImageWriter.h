@@ -14,7 +14,8 @@ struct Rgba {
 std::vector<uint8_t> solidPixels(int width, int height, Rgba c);
 
 // PNG with alpha (colour type RGBA) or without (RGB, alpha dropped).
-std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height, bool withAlpha = true);
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height,
+                               bool withAlpha = true);
 // Baseline JPEG of the RGB channels.
 std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgba, int width, int height, int quality = 95);
 
