@@ -6,6 +6,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/MessageBox.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/UserDefault.h"
 
 namespace zolt::test {
@@ -61,6 +62,29 @@ engine::Scene* EngineHarness::startScene() {
     director()->runWithScene(scene);
     step();
     return scene;
+}
+
+namespace {
+// A non-node timer target: never paused, so it runs in the next frame's timer phase.
+class OneShot : public engine::Ref {
+public:
+    explicit OneShot(std::function<void()> f) : f_(std::move(f)) {}
+    void fire(float) {
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+        auto f = std::move(f_);
+        release();
+        if (f) f();
+    }
+
+private:
+    std::function<void()> f_;
+};
+}  // namespace
+
+void EngineHarness::runInTimerPhase(std::function<void()> f) {
+    auto* shot = new OneShot(std::move(f));
+    director()->getScheduler()->scheduleSelector(static_cast<engine::ScheduleSelector>(&OneShot::fire), shot,
+                                                 0, false);
 }
 
 void EngineHarness::writeResource(const std::string& name, const std::string& bytes) {

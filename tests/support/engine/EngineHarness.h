@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ protected:
     void step(int n = 1, float dt = kFrame);
     // Makes a scene, runs it and steps one frame so it is running.
     engine::Scene* startScene();
+    // Runs f once in the timer phase of the next frame (before that frame's actions).
+    void runInTimerPhase(std::function<void()> f);
 
     // Fresh per test, removed afterwards; FileUtils points at them.
     const std::string& resourceDir() const { return resourceDir_; }
