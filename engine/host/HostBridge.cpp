@@ -16,9 +16,9 @@ bool g_shutDown = false;
 FrameLoop g_loop;
 
 void shutdown() {
-  g_shutDown = true;
-  hostShutdown([] { delete Application::getInstance(); });
-  // The GL view and its context stay until the process ends (the host may still swap).
+    g_shutDown = true;
+    hostShutdown([] { delete Application::getInstance(); });
+    // The GL view and its context stay until the process ends (the host may still swap).
 }
 
 }  // namespace
@@ -26,49 +26,53 @@ void shutdown() {
 void link() {}
 
 bool shutdownIfEnded() {
-  if (g_shutDown) return true;
-  if (!Director::getInstance()->isEndRequested()) return false;
-  shutdown();
-  return true;
+    if (g_shutDown) return true;
+    if (!Director::getInstance()->isEndRequested()) return false;
+    shutdown();
+    return true;
 }
 
 bool stepFrame(float dt) {
-  if (shutdownIfEnded()) return false;
-  Director* director = Director::getInstance();
-  if (director->takeZeroDeltaRequest() || !(dt >= 0)) dt = 0;
-  if (director->isAnimating()) director->stepFrame(dt);
-  return !shutdownIfEnded();
+    if (shutdownIfEnded()) return false;
+    Director* director = Director::getInstance();
+    if (director->takeZeroDeltaRequest() || !(dt >= 0)) dt = 0;
+    if (director->isAnimating()) director->stepFrame(dt);
+    return !shutdownIfEnded();
 }
 
 bool renderFrame() {
-  if (shutdownIfEnded()) return false;
-  g_loop.tick();
-  return !shutdownIfEnded();
+    if (shutdownIfEnded()) return false;
+    g_loop.tick();
+    return !shutdownIfEnded();
 }
 
 void enterBackground() {
-  if (!g_shutDown) hostEnterBackground(Application::getInstance());
+    if (!g_shutDown) hostEnterBackground(Application::getInstance());
 }
 
 void enterForeground() {
-  if (!g_shutDown) hostEnterForeground(Application::getInstance());
+    if (!g_shutDown) hostEnterForeground(Application::getInstance());
 }
 
 void touch(int phase, int id, float x, float y) {
-  (void)phase, (void)id, (void)x, (void)y;
-  log("host: touch input is not available yet");
+    (void)phase, (void)id, (void)x, (void)y;
+    log("host: touch input is not available yet");
 }
 
 void key(int key) {
-  (void)key;
-  log("host: key input is not available yet");
+    (void)key;
+    log("host: key input is not available yet");
 }
 
-void insertText(const char* utf8) { (void)utf8; }
+void insertText(const char* utf8) {
+    (void)utf8;
+}
 
 void deleteBackward() {}
 
-bool isKeyboardShown() { return false; }
+bool isKeyboardShown() {
+    return false;
+}
 
 }  // namespace hostbridge
 }  // namespace engine
@@ -78,43 +82,65 @@ namespace {
 using namespace engine;
 
 int createHeadlessContext(int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  GLView* view = GLView::sharedOpenGLView();
-  view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  return view->createHeadlessContext() ? 1 : 0;
+    if (width <= 0 || height <= 0) return 0;
+    GLView* view = GLView::sharedOpenGLView();
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    return view->createHeadlessContext() ? 1 : 0;
 }
 
 int createWindow(const char* title, int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  auto context = SdlWindowContext::create(title != nullptr ? title : "", width, height);
-  if (!context) return 0;
-  GLView* view = GLView::sharedOpenGLView();
-  view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  view->setGLContext(std::move(context));
-  return view->hasGLContext() ? 1 : 0;
+    if (width <= 0 || height <= 0) return 0;
+    auto context = SdlWindowContext::create(title != nullptr ? title : "", width, height);
+    if (!context) return 0;
+    GLView* view = GLView::sharedOpenGLView();
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    view->setGLContext(std::move(context));
+    return view->hasGLContext() ? 1 : 0;
 }
 
-void destroyContext() { GLView::sharedOpenGLView()->destroyGLContext(); }
-int stepFrame(float dt) { return hostbridge::stepFrame(dt) ? 1 : 0; }
-int renderFrame() { return hostbridge::renderFrame() ? 1 : 0; }
+void destroyContext() {
+    GLView::sharedOpenGLView()->destroyGLContext();
+}
+int stepFrame(float dt) {
+    return hostbridge::stepFrame(dt) ? 1 : 0;
+}
+int renderFrame() {
+    return hostbridge::renderFrame() ? 1 : 0;
+}
 void swapBuffers() {
-  if (!hostbridge::shutdownIfEnded()) GLView::sharedOpenGLView()->swapBuffers();
+    if (!hostbridge::shutdownIfEnded()) GLView::sharedOpenGLView()->swapBuffers();
 }
 int saveScreenshot(const char* path) {
-  if (path == nullptr || hostbridge::shutdownIfEnded()) return 0;
-  return GLView::sharedOpenGLView()->saveScreenshot(path) ? 1 : 0;
+    if (path == nullptr || hostbridge::shutdownIfEnded()) return 0;
+    return GLView::sharedOpenGLView()->saveScreenshot(path) ? 1 : 0;
 }
-void touch(int phase, int id, float x, float y) { hostbridge::touch(phase, id, x, y); }
-void key(int k) { hostbridge::key(k); }
-void insertText(const char* utf8) { hostbridge::insertText(utf8); }
-void deleteBackward() { hostbridge::deleteBackward(); }
-void enterBackground() { hostbridge::enterBackground(); }
-void enterForeground() { hostbridge::enterForeground(); }
-double animationInterval() { return Director::getInstance()->getAnimationInterval(); }
+void touch(int phase, int id, float x, float y) {
+    hostbridge::touch(phase, id, x, y);
+}
+void key(int k) {
+    hostbridge::key(k);
+}
+void insertText(const char* utf8) {
+    hostbridge::insertText(utf8);
+}
+void deleteBackward() {
+    hostbridge::deleteBackward();
+}
+void enterBackground() {
+    hostbridge::enterBackground();
+}
+void enterForeground() {
+    hostbridge::enterForeground();
+}
+double animationInterval() {
+    return Director::getInstance()->getAnimationInterval();
+}
 void end() {
-  if (!hostbridge::shutdownIfEnded()) Director::getInstance()->end();
+    if (!hostbridge::shutdownIfEnded()) Director::getInstance()->end();
 }
-int isKeyboardShown() { return hostbridge::isKeyboardShown() ? 1 : 0; }
+int isKeyboardShown() {
+    return hostbridge::isKeyboardShown() ? 1 : 0;
+}
 
 const ZoltHostInterface kInterface = {
     ZOLT_HOST_INTERFACE_VERSION,
@@ -139,5 +165,5 @@ const ZoltHostInterface kInterface = {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const ZoltHostInterface* zoltHostInterface(void) {
-  return &kInterface;
+    return &kInterface;
 }

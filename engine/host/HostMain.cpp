@@ -20,258 +20,256 @@ namespace {
 using NativeInit = void (*)(void* env, void* thiz, int width, int height);
 
 struct Tap {
-  float x, y;
-  int frame;
+    float x, y;
+    int frame;
 };
 struct Shot {
-  std::string path;
-  int frame;
+    std::string path;
+    int frame;
 };
 struct Text {
-  std::string text;
-  int frame;
+    std::string text;
+    int frame;
 };
 
 struct Options {
-  std::string library;
-  bool headless = false;
-  int frames = 120;
-  int width = 640;
-  int height = 960;
-  float dt = 1.0f / 64;
-  std::vector<Tap> taps;
-  std::vector<int> backs;
-  std::vector<Shot> shots;
-  std::vector<Text> texts;
+    std::string library;
+    bool headless = false;
+    int frames = 120;
+    int width = 640;
+    int height = 960;
+    float dt = 1.0f / 64;
+    std::vector<Tap> taps;
+    std::vector<int> backs;
+    std::vector<Shot> shots;
+    std::vector<Text> texts;
 };
 
 void usage() {
-  std::fprintf(stderr,
-               "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
-               "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME]\n"
-               "                 [--screenshot PATH@FRAME]\n"
-               "Without --headless a window opens and runs until closed. Coordinates are frame\n"
-               "pixels from the top left; FRAME counts from 0; --frames 0 runs until the game ends.\n");
+    std::fprintf(stderr,
+                 "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
+                 "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME]\n"
+                 "                 [--screenshot PATH@FRAME]\n"
+                 "Without --headless a window opens and runs until closed. Coordinates are frame\n"
+                 "pixels from the top left; FRAME counts from 0; --frames 0 runs until the game ends.\n");
 }
 
 // Splits "value@frame".
 bool splitAt(const std::string& arg, std::string& value, int& frame) {
-  const size_t at = arg.rfind('@');
-  if (at == std::string::npos) return false;
-  value = arg.substr(0, at);
-  char* end = nullptr;
-  const long f = std::strtol(arg.c_str() + at + 1, &end, 10);
-  if (end == arg.c_str() + at + 1 || *end != '\0' || f < 0 || f > INT_MAX) return false;
-  frame = static_cast<int>(f);
-  return true;
+    const size_t at = arg.rfind('@');
+    if (at == std::string::npos) return false;
+    value = arg.substr(0, at);
+    char* end = nullptr;
+    const long f = std::strtol(arg.c_str() + at + 1, &end, 10);
+    if (end == arg.c_str() + at + 1 || *end != '\0' || f < 0 || f > INT_MAX) return false;
+    frame = static_cast<int>(f);
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    std::string value;
-    int frame = 0;
-    if (a == "--library" && hasValue) {
-      o.library = argv[++i];
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--frames" && hasValue) {
-      o.frames = std::atoi(argv[++i]);
-      if (o.frames < 0) return false;
-    } else if (a == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-          o.height <= 0 || o.width > 8192 || o.height > 8192) {
-        return false;
-      }
-    } else if (a == "--dt" && hasValue) {
-      o.dt = std::strtof(argv[++i], nullptr);
-      if (!(o.dt >= 0) || o.dt > 10) return false;
-    } else if (a == "--tap" && hasValue && splitAt(argv[++i], value, frame)) {
-      Tap t{0, 0, frame};
-      if (std::sscanf(value.c_str(), "%f,%f", &t.x, &t.y) != 2) return false;
-      o.taps.push_back(t);
-    } else if (a.rfind("--back@", 0) == 0 && splitAt(a, value, frame)) {
-      o.backs.push_back(frame);
-    } else if (a == "--text" && hasValue && splitAt(argv[++i], value, frame)) {
-      o.texts.push_back(Text{value, frame});
-    } else if (a == "--screenshot" && hasValue && splitAt(argv[++i], value, frame)) {
-      o.shots.push_back(Shot{value, frame});
-    } else {
-      return false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        std::string value;
+        int frame = 0;
+        if (a == "--library" && hasValue) {
+            o.library = argv[++i];
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames" && hasValue) {
+            o.frames = std::atoi(argv[++i]);
+            if (o.frames < 0) return false;
+        } else if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+                o.width > 8192 || o.height > 8192) {
+                return false;
+            }
+        } else if (a == "--dt" && hasValue) {
+            o.dt = std::strtof(argv[++i], nullptr);
+            if (!(o.dt >= 0) || o.dt > 10) return false;
+        } else if (a == "--tap" && hasValue && splitAt(argv[++i], value, frame)) {
+            Tap t{0, 0, frame};
+            if (std::sscanf(value.c_str(), "%f,%f", &t.x, &t.y) != 2) return false;
+            o.taps.push_back(t);
+        } else if (a.rfind("--back@", 0) == 0 && splitAt(a, value, frame)) {
+            o.backs.push_back(frame);
+        } else if (a == "--text" && hasValue && splitAt(argv[++i], value, frame)) {
+            o.texts.push_back(Text{value, frame});
+        } else if (a == "--screenshot" && hasValue && splitAt(argv[++i], value, frame)) {
+            o.shots.push_back(Shot{value, frame});
+        } else {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 std::string programDir() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string p(buf, static_cast<size_t>(n));
-  return p.substr(0, p.rfind('/'));
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string p(buf, static_cast<size_t>(n));
+    return p.substr(0, p.rfind('/'));
 }
 
 std::string defaultLibrary() {
-  const std::string lib = programDir() + "/../lib/";
-  for (const char* name : {"libgame.so", "libzolt_demo.so"}) {
-    if (access((lib + name).c_str(), R_OK) == 0) return lib + name;
-  }
-  return "";
+    const std::string lib = programDir() + "/../lib/";
+    for (const char* name : {"libgame.so", "libzolt_demo.so"}) {
+        if (access((lib + name).c_str(), R_OK) == 0) return lib + name;
+    }
+    return "";
 }
 
 // Feeds the input scheduled for `frame`: a tap begins and ends before the frame runs.
 void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame) {
-  for (const Tap& t : o.taps) {
-    if (t.frame != frame) continue;
-    api->touch(ZOLT_TOUCH_BEGAN, 0, t.x, t.y);
-    api->touch(ZOLT_TOUCH_ENDED, 0, t.x, t.y);
-  }
-  for (int b : o.backs) {
-    if (b == frame) api->key(ZOLT_KEY_BACK);
-  }
-  for (const Text& t : o.texts) {
-    if (t.frame == frame) api->insertText(t.text.c_str());
-  }
+    for (const Tap& t : o.taps) {
+        if (t.frame != frame) continue;
+        api->touch(ZOLT_TOUCH_BEGAN, 0, t.x, t.y);
+        api->touch(ZOLT_TOUCH_ENDED, 0, t.x, t.y);
+    }
+    for (int b : o.backs) {
+        if (b == frame) api->key(ZOLT_KEY_BACK);
+    }
+    for (const Text& t : o.texts) {
+        if (t.frame == frame) api->insertText(t.text.c_str());
+    }
 }
 
 int runHeadless(const ZoltHostInterface* api, const Options& o, NativeInit init) {
-  if (!api->createHeadlessContext(o.width, o.height)) {
-    std::fprintf(stderr, "zolt_host: no offscreen GL context; running without drawing\n");
-  }
-  init(nullptr, nullptr, o.width, o.height);
-  int failures = 0;
-  int frame = 0;
-  bool running = true;
-  for (; running && (o.frames == 0 || frame < o.frames); ++frame) {
-    scheduledInput(api, o, frame);
-    running = api->stepFrame(o.dt) != 0;
-    for (const Shot& s : o.shots) {
-      if (s.frame != frame) continue;
-      if (running && api->saveScreenshot(s.path.c_str())) {
-        std::printf("zolt_host: screenshot %s\n", s.path.c_str());
-      } else {
-        std::fprintf(stderr, "zolt_host: could not write screenshot %s\n", s.path.c_str());
-        ++failures;
-      }
+    if (!api->createHeadlessContext(o.width, o.height)) {
+        std::fprintf(stderr, "zolt_host: no offscreen GL context; running without drawing\n");
     }
-  }
-  if (running) {
-    api->end();
-    api->stepFrame(0);  // shuts the engine down
-  }
-  std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
-  std::fflush(stdout);
-  return failures == 0 ? 0 : 1;
+    init(nullptr, nullptr, o.width, o.height);
+    int failures = 0;
+    int frame = 0;
+    bool running = true;
+    for (; running && (o.frames == 0 || frame < o.frames); ++frame) {
+        scheduledInput(api, o, frame);
+        running = api->stepFrame(o.dt) != 0;
+        for (const Shot& s : o.shots) {
+            if (s.frame != frame) continue;
+            if (running && api->saveScreenshot(s.path.c_str())) {
+                std::printf("zolt_host: screenshot %s\n", s.path.c_str());
+            } else {
+                std::fprintf(stderr, "zolt_host: could not write screenshot %s\n", s.path.c_str());
+                ++failures;
+            }
+        }
+    }
+    if (running) {
+        api->end();
+        api->stepFrame(0);  // shuts the engine down
+    }
+    std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
+    std::fflush(stdout);
+    return failures == 0 ? 0 : 1;
 }
 
 int runWindow(const ZoltHostInterface* api, const Options& o, NativeInit init) {
-  if (!api->createWindow("zolt", o.width, o.height)) {
-    std::fprintf(stderr, "zolt_host: cannot open a window (try --headless)\n");
-    return 1;
-  }
-  init(nullptr, nullptr, o.width, o.height);
-  bool running = true;
-  bool mouseDown = false;
-  bool textInput = false;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          api->end();
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            api->touch(ZOLT_TOUCH_BEGAN, 0, static_cast<float>(e.button.x),
-                       static_cast<float>(e.button.y));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouseDown) {
-            api->touch(ZOLT_TOUCH_MOVED, 0, static_cast<float>(e.motion.x),
-                       static_cast<float>(e.motion.y));
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            api->touch(ZOLT_TOUCH_ENDED, 0, static_cast<float>(e.button.x),
-                       static_cast<float>(e.button.y));
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_ESCAPE) api->key(ZOLT_KEY_BACK);
-          if (e.key.keysym.sym == SDLK_F1) api->key(ZOLT_KEY_MENU);
-          if (e.key.keysym.sym == SDLK_BACKSPACE && textInput) api->deleteBackward();
-          if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput) {
-            api->insertText("\n");
-          }
-          break;
-        case SDL_TEXTINPUT:
-          if (textInput) api->insertText(e.text.text);
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) api->enterBackground();
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED) api->enterForeground();
-          break;
-        default:
-          break;
-      }
+    if (!api->createWindow("zolt", o.width, o.height)) {
+        std::fprintf(stderr, "zolt_host: cannot open a window (try --headless)\n");
+        return 1;
     }
-    // The keyboard follows the attached text field.
-    const bool shown = api->isKeyboardShown() != 0;
-    if (shown != textInput) {
-      textInput = shown;
-      if (shown) {
-        SDL_StartTextInput();
-      } else {
-        SDL_StopTextInput();
-      }
+    init(nullptr, nullptr, o.width, o.height);
+    bool running = true;
+    bool mouseDown = false;
+    bool textInput = false;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    api->end();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        api->touch(ZOLT_TOUCH_BEGAN, 0, static_cast<float>(e.button.x),
+                                   static_cast<float>(e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) {
+                        api->touch(ZOLT_TOUCH_MOVED, 0, static_cast<float>(e.motion.x),
+                                   static_cast<float>(e.motion.y));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        api->touch(ZOLT_TOUCH_ENDED, 0, static_cast<float>(e.button.x),
+                                   static_cast<float>(e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE) api->key(ZOLT_KEY_BACK);
+                    if (e.key.keysym.sym == SDLK_F1) api->key(ZOLT_KEY_MENU);
+                    if (e.key.keysym.sym == SDLK_BACKSPACE && textInput) api->deleteBackward();
+                    if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput) {
+                        api->insertText("\n");
+                    }
+                    break;
+                case SDL_TEXTINPUT:
+                    if (textInput) api->insertText(e.text.text);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) api->enterBackground();
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) api->enterForeground();
+                    break;
+                default:
+                    break;
+            }
+        }
+        // The keyboard follows the attached text field.
+        const bool shown = api->isKeyboardShown() != 0;
+        if (shown != textInput) {
+            textInput = shown;
+            if (shown) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        running = api->renderFrame() != 0;
+        if (running) api->swapBuffers();
+        // Pace to the director's frame interval.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = api->animationInterval() - spent;
+        if (running && wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
-    const Uint64 start = SDL_GetPerformanceCounter();
-    running = api->renderFrame() != 0;
-    if (running) api->swapBuffers();
-    // Pace to the director's frame interval.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    const double wait = api->animationInterval() - spent;
-    if (running && wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
-  }
-  return 0;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) {
-    usage();
-    return 2;
-  }
-  if (o.library.empty()) o.library = defaultLibrary();
-  if (o.library.empty()) {
-    std::fprintf(stderr, "zolt_host: no game library found; pass --library PATH\n");
-    return 2;
-  }
-  void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) {
-    std::fprintf(stderr, "zolt_host: cannot load %s: %s\n", o.library.c_str(), dlerror());
-    return 1;
-  }
-  auto getInterface = reinterpret_cast<ZoltHostInterfaceFunction>(dlsym(lib, "zoltHostInterface"));
-  auto init = reinterpret_cast<NativeInit>(
-      dlsym(lib, "Java_org_dovrakit_lib_DovrakitRenderer_nativeInit"));
-  const ZoltHostInterface* api = getInterface != nullptr ? getInterface() : nullptr;
-  if (api == nullptr || init == nullptr || api->version != ZOLT_HOST_INTERFACE_VERSION) {
-    std::fprintf(stderr, "zolt_host: %s is not a game library of this engine\n",
-                 o.library.c_str());
-    return 1;
-  }
-  std::printf("zolt_host: %s (%s, %dx%d)\n", o.library.c_str(), o.headless ? "headless" : "window",
-              o.width, o.height);
-  std::fflush(stdout);
-  // The library stays loaded until the process ends: its static objects may be used at exit.
-  return o.headless ? runHeadless(api, o, init) : runWindow(api, o, init);
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    if (o.library.empty()) o.library = defaultLibrary();
+    if (o.library.empty()) {
+        std::fprintf(stderr, "zolt_host: no game library found; pass --library PATH\n");
+        return 2;
+    }
+    void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        std::fprintf(stderr, "zolt_host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+        return 1;
+    }
+    auto getInterface = reinterpret_cast<ZoltHostInterfaceFunction>(dlsym(lib, "zoltHostInterface"));
+    auto init = reinterpret_cast<NativeInit>(dlsym(lib, "Java_org_dovrakit_lib_DovrakitRenderer_nativeInit"));
+    const ZoltHostInterface* api = getInterface != nullptr ? getInterface() : nullptr;
+    if (api == nullptr || init == nullptr || api->version != ZOLT_HOST_INTERFACE_VERSION) {
+        std::fprintf(stderr, "zolt_host: %s is not a game library of this engine\n", o.library.c_str());
+        return 1;
+    }
+    std::printf("zolt_host: %s (%s, %dx%d)\n", o.library.c_str(), o.headless ? "headless" : "window", o.width,
+                o.height);
+    std::fflush(stdout);
+    // The library stays loaded until the process ends: its static objects may be used at exit.
+    return o.headless ? runHeadless(api, o, init) : runWindow(api, o, init);
 }

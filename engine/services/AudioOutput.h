@@ -9,10 +9,10 @@ namespace engine {
 class AudioMixer;
 
 class AudioOutput {
- public:
-  virtual ~AudioOutput() = default;
-  // "sdl:<driver>" or "null".
-  virtual std::string name() const = 0;
+public:
+    virtual ~AudioOutput() = default;
+    // "sdl:<driver>" or "null".
+    virtual std::string name() const = 0;
 };
 
 // Opens an SDL2 device pulling from `mixer`; null (with a log line) when even the dummy

@@ -17,51 +17,51 @@
 namespace engine {
 
 class HttpClient {
- public:
-  static HttpClient* getInstance();
-  // Stops the worker (aborting the transfer in progress) and drops undelivered requests.
-  // Director::reset and shutdown call it.
-  static void destroyInstance();
+public:
+    static HttpClient* getInstance();
+    // Stops the worker (aborting the transfer in progress) and drops undelivered requests.
+    // Director::reset and shutdown call it.
+    static void destroyInstance();
 
-  // Retains the request; the creator may release its own reference right after.
-  void send(HttpRequest* request);
+    // Retains the request; the creator may release its own reference right after.
+    void send(HttpRequest* request);
 
-  void setTimeoutForConnect(int seconds) { connectTimeoutMs_ = seconds * 1000L; }
-  int getTimeoutForConnect() const { return static_cast<int>(connectTimeoutMs_ / 1000); }
-  void setTimeoutForRead(int seconds) { totalTimeoutMs_ = seconds * 1000L; }
-  int getTimeoutForRead() const { return static_cast<int>(totalTimeoutMs_ / 1000); }
+    void setTimeoutForConnect(int seconds) { connectTimeoutMs_ = seconds * 1000L; }
+    int getTimeoutForConnect() const { return static_cast<int>(connectTimeoutMs_ / 1000); }
+    void setTimeoutForRead(int seconds) { totalTimeoutMs_ = seconds * 1000L; }
+    int getTimeoutForRead() const { return static_cast<int>(totalTimeoutMs_ / 1000); }
 
-  // ---- Test seams.
-  // Replaces libcurl; only before the first send.
-  void setTransport(std::unique_ptr<HttpTransport> transport);
-  void setTimeoutsMs(long connectMs, long totalMs) {
-    connectTimeoutMs_ = connectMs;
-    totalTimeoutMs_ = totalMs;
-  }
-  // Extra trust anchors for HTTPS (a test's own certificate authority).
-  void setCaFile(std::string path) { caFile_ = std::move(path); }
-  // Requests sent and not yet delivered.
-  size_t pendingCount() const { return pending_.load(); }
+    // ---- Test seams.
+    // Replaces libcurl; only before the first send.
+    void setTransport(std::unique_ptr<HttpTransport> transport);
+    void setTimeoutsMs(long connectMs, long totalMs) {
+        connectTimeoutMs_ = connectMs;
+        totalTimeoutMs_ = totalMs;
+    }
+    // Extra trust anchors for HTTPS (a test's own certificate authority).
+    void setCaFile(std::string path) { caFile_ = std::move(path); }
+    // Requests sent and not yet delivered.
+    size_t pendingCount() const { return pending_.load(); }
 
- private:
-  HttpClient();
-  ~HttpClient();
-  void workerLoop();
-  void deliver(HttpRequest* request, HttpResult result);
+private:
+    HttpClient();
+    ~HttpClient();
+    void workerLoop();
+    void deliver(HttpRequest* request, HttpResult result);
 
-  std::unique_ptr<HttpTransport> transport_;
-  std::function<void(std::function<void()>)> post_;
-  std::shared_ptr<std::atomic<bool>> alive_;
-  long connectTimeoutMs_ = 30000;
-  long totalTimeoutMs_ = 60000;
-  std::string caFile_;
+    std::unique_ptr<HttpTransport> transport_;
+    std::function<void(std::function<void()>)> post_;
+    std::shared_ptr<std::atomic<bool>> alive_;
+    long connectTimeoutMs_ = 30000;
+    long totalTimeoutMs_ = 60000;
+    std::string caFile_;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::pair<HttpRequest*, HttpTransfer>> queue_;
-  std::atomic<bool> stopping_{false};
-  std::atomic<size_t> pending_{0};
-  std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<HttpRequest*, HttpTransfer>> queue_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<size_t> pending_{0};
+    std::thread worker_;
 };
 
 }  // namespace engine

@@ -3,11 +3,11 @@
 namespace engine {
 
 HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
-  if (request_ != nullptr) request_->retain();
+    if (request_ != nullptr) request_->retain();
 }
 
 HttpResponse::~HttpResponse() {
-  if (request_ != nullptr) request_->release();
+    if (request_ != nullptr) request_->release();
 }
 
 }  // namespace engine

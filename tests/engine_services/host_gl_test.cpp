@@ -13,68 +13,68 @@ using namespace zolt::test;
 namespace {
 
 struct Pixel {
-  int r, g, b;
+    int r, g, b;
 };
 
 Pixel pixelAt(const engine::DecodedImage& img, int x, int yFromTop) {
-  const size_t i = (static_cast<size_t>(yFromTop) * img.width + x) * 4;
-  return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+    const size_t i = (static_cast<size_t>(yFromTop) * img.width + x) * 4;
+    return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
 }
 
 bool decodePng(const std::string& path, engine::DecodedImage& img) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  return !bytes.empty() &&
-         engine::decodeImage(bytes.data(), bytes.size(), engine::ImageFormat::Png, img, error);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    return !bytes.empty() &&
+           engine::decodeImage(bytes.data(), bytes.size(), engine::ImageFormat::Png, img, error);
 }
 
 void expectPixel(const Pixel& p, int r, int g, int b, const char* what) {
-  EXPECT_NEAR(p.r, r, 1) << what;
-  EXPECT_NEAR(p.g, g, 1) << what;
-  EXPECT_NEAR(p.b, b, 1) << what;
+    EXPECT_NEAR(p.r, r, 1) << what;
+    EXPECT_NEAR(p.g, g, 1) << what;
+    EXPECT_NEAR(p.b, b, 1) << what;
 }
 
 TEST(HostHeadless, RunsTheDemoFramesAndWritesAScreenshot) {
-  TempDir dir;
-  const std::string shot = dir.path("frame.png");
-  const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY,
-                             "--frames", "6", "--size", "320x480", "--screenshot", shot + "@3"});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(contains(r.output, "demo: launched")) << r.output;
-  EXPECT_TRUE(contains(r.output, "zolt_host: 6 frames")) << r.output;
-  EXPECT_TRUE(contains(r.output, "demo: application destroyed")) << r.output;
+    TempDir dir;
+    const std::string shot = dir.path("frame.png");
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+                               "6", "--size", "320x480", "--screenshot", shot + "@3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: launched")) << r.output;
+    EXPECT_TRUE(contains(r.output, "zolt_host: 6 frames")) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: application destroyed")) << r.output;
 
-  engine::DecodedImage img;
-  ASSERT_TRUE(decodePng(shot, img)) << r.output;
-  ASSERT_EQ(img.width, 320);
-  ASSERT_EQ(img.height, 480);
-  // Half scale: the 200-point button at (220, 380) covers pixels 110..210 across and, from the
-  // top, 480 - 290 = 190 .. 290 down.
-  expectPixel(pixelAt(img, 160, 240), 200, 40, 40, "button");
-  expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background");
-  expectPixel(pixelAt(img, 105, 240), 16, 32, 80, "left of the button");
+    engine::DecodedImage img;
+    ASSERT_TRUE(decodePng(shot, img)) << r.output;
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 480);
+    // Half scale: the 200-point button at (220, 380) covers pixels 110..210 across and, from the
+    // top, 480 - 290 = 190 .. 290 down.
+    expectPixel(pixelAt(img, 160, 240), 200, 40, 40, "button");
+    expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background");
+    expectPixel(pixelAt(img, 105, 240), 16, 32, 80, "left of the button");
 }
 
 TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
-  struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-    const char* message;
-  } cases[] = {
-      {{"--frames", "-1"}, 2, "usage"},
-      {{"--size", "0x10"}, 2, "usage"},
-      {{"--tap", "1,2"}, 2, "usage"},
-      {{"--library", "/nonexistent/libx.so"}, 1, "cannot load"},
-      {{"--library", "libz.so.1"}, 1, "not a game library"},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--headless"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const auto r = runProcess(argv);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;
-    EXPECT_TRUE(contains(r.output, c.message)) << r.output;
-  }
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--frames", "-1"}, 2, "usage"},
+        {{"--size", "0x10"}, 2, "usage"},
+        {{"--tap", "1,2"}, 2, "usage"},
+        {{"--library", "/nonexistent/libx.so"}, 1, "cannot load"},
+        {{"--library", "libz.so.1"}, 1, "not a game library"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--headless"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto r = runProcess(argv);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, c.message)) << r.output;
+    }
 }
 
 }  // namespace

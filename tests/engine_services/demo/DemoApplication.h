@@ -7,11 +7,11 @@
 namespace demo {
 
 class DemoApplication : public engine::Application {
- public:
-  ~DemoApplication() override;
-  bool applicationDidFinishLaunching() override;
-  void applicationDidEnterBackground() override;
-  void applicationWillEnterForeground() override;
+public:
+    ~DemoApplication() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 };
 
 }  // namespace demo
