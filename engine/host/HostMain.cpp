@@ -43,13 +43,17 @@ struct Options {
     std::vector<int> backs;
     std::vector<Shot> shots;
     std::vector<Text> texts;
+    std::vector<int> recreates;
+    std::vector<int> backgrounds;
+    std::vector<int> foregrounds;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
                  "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME]\n"
-                 "                 [--screenshot PATH@FRAME]\n"
+                 "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
+                 "                 [--foreground@FRAME]\n"
                  "Without --headless a window opens and runs until closed. Coordinates are frame\n"
                  "pixels from the top left; FRAME counts from 0; --frames 0 runs until the game ends.\n");
 }
@@ -93,6 +97,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.taps.push_back(t);
         } else if (a.rfind("--back@", 0) == 0 && splitAt(a, value, frame)) {
             o.backs.push_back(frame);
+        } else if (a.rfind("--recreate@", 0) == 0 && splitAt(a, value, frame)) {
+            o.recreates.push_back(frame);
+        } else if (a.rfind("--background@", 0) == 0 && splitAt(a, value, frame)) {
+            o.backgrounds.push_back(frame);
+        } else if (a.rfind("--foreground@", 0) == 0 && splitAt(a, value, frame)) {
+            o.foregrounds.push_back(frame);
         } else if (a == "--text" && hasValue && splitAt(argv[++i], value, frame)) {
             o.texts.push_back(Text{value, frame});
         } else if (a == "--screenshot" && hasValue && splitAt(argv[++i], value, frame)) {
@@ -120,16 +130,32 @@ std::string defaultLibrary() {
     return "";
 }
 
-// Feeds the input scheduled for `frame`: a tap begins and ends before the frame runs.
-void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame) {
+bool at(const std::vector<int>& frames, int frame) {
+    for (int f : frames) {
+        if (f == frame) return true;
+    }
+    return false;
+}
+
+// Feeds what is scheduled for `frame`, before the frame runs: GL re-creation (the context is
+// lost and made again, and the game's initialisation runs again, as when the phone gives the
+// renderer a new surface), background and foreground, a tap (began and ended), keys, text.
+void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame, NativeInit init) {
+    if (at(o.recreates, frame)) {
+        api->destroyContext();
+        if (!api->createHeadlessContext(o.width, o.height)) {
+            std::fprintf(stderr, "zolt_host: the GL context could not be made again\n");
+        }
+        init(nullptr, nullptr, o.width, o.height);
+    }
+    if (at(o.backgrounds, frame)) api->enterBackground();
+    if (at(o.foregrounds, frame)) api->enterForeground();
     for (const Tap& t : o.taps) {
         if (t.frame != frame) continue;
         api->touch(ZOLT_TOUCH_BEGAN, 0, t.x, t.y);
         api->touch(ZOLT_TOUCH_ENDED, 0, t.x, t.y);
     }
-    for (int b : o.backs) {
-        if (b == frame) api->key(ZOLT_KEY_BACK);
-    }
+    if (at(o.backs, frame)) api->key(ZOLT_KEY_BACK);
     for (const Text& t : o.texts) {
         if (t.frame == frame) api->insertText(t.text.c_str());
     }
@@ -144,7 +170,7 @@ int runHeadless(const ZoltHostInterface* api, const Options& o, NativeInit init)
     int frame = 0;
     bool running = true;
     for (; running && (o.frames == 0 || frame < o.frames); ++frame) {
-        scheduledInput(api, o, frame);
+        scheduledInput(api, o, frame, init);
         running = api->stepFrame(o.dt) != 0;
         for (const Shot& s : o.shots) {
             if (s.frame != frame) continue;

@@ -56,6 +56,28 @@ TEST(HostHeadless, RunsTheDemoFramesAndWritesAScreenshot) {
     expectPixel(pixelAt(img, 105, 240), 16, 32, 80, "left of the button");
 }
 
+TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
+    TempDir dir;
+    const std::string shot = dir.path("after.png");
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+                               "12", "--size", "320x480", "--recreate@3", "--background@5", "--foreground@7",
+                               "--screenshot", shot + "@10"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t launched = r.output.find("demo: launched");
+    const size_t recreated = r.output.find("demo: GL context re-created");
+    const size_t background = r.output.find("demo: background");
+    const size_t foreground = r.output.find("demo: foreground");
+    ASSERT_NE(recreated, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("demo: launched", launched + 1), std::string::npos);  // launched once
+    EXPECT_LT(launched, recreated);
+    EXPECT_LT(recreated, background);
+    EXPECT_LT(background, foreground);
+    engine::DecodedImage img;
+    ASSERT_TRUE(decodePng(shot, img)) << r.output;
+    expectPixel(pixelAt(img, 160, 240), 200, 40, 40, "button drawn in the new context");
+    expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background drawn in the new context");
+}
+
 TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
     struct Case {
         std::vector<std::string> args;

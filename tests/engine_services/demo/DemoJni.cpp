@@ -6,8 +6,11 @@
 #include "DemoApplication.h"
 #include "engine/base/Director.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLView.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
 
 extern "C" {
 
@@ -27,8 +30,11 @@ JNIEXPORT void JNICALL Java_org_dovrakit_lib_DovrakitRenderer_nativeInit(JNIEnv*
         auto* app = new demo::DemoApplication();
         app->run();
     } else {
-        // The GL surface was made again: forget the cached state and restore the defaults.
+        // The GL surface was made again: rebuild the engine's GL state like a game does.
+        engine::DrawPrimitives::init();
         engine::GLStateCache::invalidateStateCache();
+        engine::ShaderCache::getInstance().reloadDefaultShaders();
+        engine::TextureCache::getInstance()->reloadAllTextures();
         director->setGLDefaultValues();
         std::printf("demo: GL context re-created\n");
         std::fflush(stdout);
