@@ -1,6 +1,7 @@
 // The engine's natives of org.dovrakit.lib.DovrakitRenderer: frames, touches, keys, pause,
 // resume and text input. (nativeInit is the game's own.)
 #include <jni.h>
+#include <org_dovrakit_lib_DovrakitRenderer.h>
 
 #include "engine/host/HostBridge.h"
 #include "engine/host/HostInterface.h"

@@ -5,3 +5,6 @@ if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/incl
 endif()
 find_package(JNI 17 REQUIRED COMPONENTS JVM)
 target_include_directories(engine SYSTEM PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
+# The headers javac writes for the Java stand-in's native methods (java/): the natives defined
+# here include them, so a signature that drifts from the Java declaration does not compile.
+target_link_libraries(engine PUBLIC dovrakit_jni_headers)

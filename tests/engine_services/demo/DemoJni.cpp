@@ -1,5 +1,6 @@
 // The demo library's JNI entry points, the same two every game library of this engine has.
 #include <jni.h>
+#include <org_dovrakit_lib_DovrakitRenderer.h>
 
 #include <cstdio>
 
