@@ -5,6 +5,10 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Renderer.h"
 #include "engine/base/Scheduler.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
@@ -25,9 +29,17 @@ void Director::destroyInstance() {
     g_director = nullptr;
 }
 
-Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionManager()) {}
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      touchDispatcher_(new TouchDispatcher()),
+      keypadDispatcher_(new KeypadDispatcher()),
+      inputQueue_(new InputQueue()) {}
 
 Director::~Director() {
+    delete inputQueue_;
+    delete keypadDispatcher_;
+    delete touchDispatcher_;
     delete actionManager_;
     delete scheduler_;
 }
@@ -110,6 +122,7 @@ void Director::stepFrame(float dt) {
     // 1. Scene replacement.
     applyPendingScene();
     // 2. Input.
+    inputQueue_->deliver();
     // 3. Timers and updates; 4. actions.
     if (!paused_) {
         scheduler_->update(dt);
@@ -141,6 +154,10 @@ void Director::reset() {
         runningScene_ = nullptr;
         old->release();
     }
+    inputQueue_->clear();
+    touchDispatcher_->removeAllDelegates();
+    keypadDispatcher_->removeAllDelegates();
+    IMEDispatcher::getInstance()->forgetDelegate(IMEDispatcher::getInstance()->getAttachedDelegate());
     for (auto& hook : resetHooks_) hook();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();

@@ -1,6 +1,8 @@
 #include "engine/nodes/Layer.h"
 
 #include "engine/base/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 
@@ -19,6 +21,79 @@ Layer::Layer() {
 
 bool Layer::init() {
     return Node::init();
+}
+
+void Layer::onEnter() {
+    if (touchEnabled_) registerWithTouchDispatcher();
+    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    if (touchEnabled_) unregisterTouch();
+    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+    Node::onExit();
+}
+
+void Layer::registerWithTouchDispatcher() {
+    TouchDispatcher* d = Director::getInstance()->getTouchDispatcher();
+    if (touchMode_ == TouchMode::AllAtOnce)
+        d->addStandardDelegate(this, 0);
+    else
+        d->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+}
+
+void Layer::unregisterTouch() {
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+}
+
+void Layer::reregisterTouch() {
+    if (!touchEnabled_ || !running_) return;
+    unregisterTouch();
+    registerWithTouchDispatcher();
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (enabled == touchEnabled_) return;
+    touchEnabled_ = enabled;
+    if (!running_) return;
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        unregisterTouch();
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (mode == touchMode_) return;
+    touchMode_ = mode;
+    reregisterTouch();
+}
+
+void Layer::setTouchPriority(int priority) {
+    if (priority == touchPriority_) return;
+    touchPriority_ = priority;
+    reregisterTouch();
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (swallows == swallowsTouches_) return;
+    swallowsTouches_ = swallows;
+    reregisterTouch();
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+    if (enabled == keypadEnabled_) return;
+    keypadEnabled_ = enabled;
+    if (!running_) return;
+    KeypadDispatcher* d = Director::getInstance()->getKeypadDispatcher();
+    if (enabled)
+        d->addDelegate(this);
+    else
+        d->removeDelegate(this);
+}
+
+bool Layer::touchBegan(Touch*, Event*) {
+    return false;
 }
 
 LayerColor* LayerColor::create() {

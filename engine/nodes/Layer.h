@@ -3,16 +3,54 @@
 
 #include <cstdint>
 
+#include "engine/input/TouchDelegate.h"
 #include "engine/nodes/ColorOpacity.h"
 #include "engine/nodes/Node.h"
 
 namespace engine {
 
-class Layer : public Node {
+// Touch and keypad handling: a touch-enabled layer registers when it enters (before its
+// children) and unregisters when it exits; switching while running acts at once.
+class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate, public KeypadDelegate {
 public:
+    enum class TouchMode { AllAtOnce, OneByOne };
+
     static Layer* create();
     Layer();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    virtual void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    // AllAtOnce (default): a standard handler; OneByOne: a targeted one at the touch priority
+    // (default 0) with the swallow flag (default off).
+    virtual void setTouchMode(TouchMode mode);
+    TouchMode getTouchMode() const { return touchMode_; }
+    virtual void setTouchPriority(int priority);
+    int getTouchPriority() const { return touchPriority_; }
+    virtual void setSwallowsTouches(bool swallows);
+    bool isSwallowsTouches() const { return swallowsTouches_; }
+    // Registers with the director's touch dispatcher as the mode says; overridable.
+    virtual void registerWithTouchDispatcher();
+
+    virtual void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+    // Accelerometer input is not provided; this does nothing.
+    virtual void setAccelerometerEnabled(bool) {}
+
+    // The default touchBegan claims nothing.
+    bool touchBegan(Touch* touch, Event* event) override;
+
+protected:
+    void unregisterTouch();
+    void reregisterTouch();
+
+    bool touchEnabled_ = false;
+    TouchMode touchMode_ = TouchMode::AllAtOnce;
+    int touchPriority_ = 0;
+    bool swallowsTouches_ = false;
+    bool keypadEnabled_ = false;
 };
 
 // A solid rectangle of one colour and opacity.

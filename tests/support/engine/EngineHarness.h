@@ -12,6 +12,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/input/InputQueue.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
@@ -40,6 +41,13 @@ protected:
     void writeResource(const std::string& name, const std::string& bytes);
 
     engine::ManualClock& clock() { return clock_; }
+    // Synthetic touches, keys and text, delivered in the input phase of the next frame.
+    engine::InputQueue& input() { return *director()->getInputQueue(); }
+    // A tap (began and ended) at p, then one frame.
+    void tapAndStep(const engine::Point& p) {
+        input().tap(p);
+        step();
+    }
 
     // Message boxes shown so far (message, title), cleared by taking them. Any left untaken at
     // the end of a test fail it.
