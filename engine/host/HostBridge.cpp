@@ -5,6 +5,8 @@
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostInterface.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/InputQueue.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLView.h"
 
@@ -55,23 +57,51 @@ void enterForeground() {
 }
 
 void touch(int phase, int id, float x, float y) {
-    (void)phase, (void)id, (void)x, (void)y;
-    log("host: touch input is not available yet");
+    if (g_shutDown) return;
+    InputQueue::TouchPoint p;
+    p.id = id;
+    p.location = GLView::sharedOpenGLView()->convertToDesign(x, y);
+    p.view = Point(x, y);
+    p.hasView = true;
+    InputQueue* queue = Director::getInstance()->getInputQueue();
+    switch (phase) {
+        case ZOLT_TOUCH_BEGAN:
+            queue->touchesBegan({p});
+            break;
+        case ZOLT_TOUCH_MOVED:
+            queue->touchesMoved({p});
+            break;
+        case ZOLT_TOUCH_ENDED:
+            queue->touchesEnded({p});
+            break;
+        case ZOLT_TOUCH_CANCELLED:
+            queue->touchesCancelled({p});
+            break;
+        default:
+            log("host: unknown touch phase %d", phase);
+    }
 }
 
 void key(int key) {
-    (void)key;
-    log("host: key input is not available yet");
+    if (g_shutDown) return;
+    if (key == ZOLT_KEY_BACK) {
+        Director::getInstance()->getInputQueue()->keyBack();
+    } else if (key == ZOLT_KEY_MENU) {
+        Director::getInstance()->getInputQueue()->keyMenu();
+    }
 }
 
 void insertText(const char* utf8) {
-    (void)utf8;
+    if (g_shutDown || utf8 == nullptr || *utf8 == '\0') return;
+    Director::getInstance()->getInputQueue()->insertText(utf8);
 }
 
-void deleteBackward() {}
+void deleteBackward() {
+    if (!g_shutDown) Director::getInstance()->getInputQueue()->deleteBackward();
+}
 
 bool isKeyboardShown() {
-    return false;
+    return !g_shutDown && IMEDispatcher::getInstance()->isKeyboardShown();
 }
 
 }  // namespace hostbridge

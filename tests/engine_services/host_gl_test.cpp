@@ -56,6 +56,29 @@ TEST(HostHeadless, RunsTheDemoFramesAndWritesAScreenshot) {
     expectPixel(pixelAt(img, 105, 240), 16, 32, 80, "left of the button");
 }
 
+TEST(HostHeadless, ATapReachesTheMenuItemThroughTheLetterboxAndBackEndsTheGame) {
+    TempDir dir;
+    const std::string before = dir.path("before.png"), after = dir.path("after.png");
+    // 480x480: scale 0.5, the design area is 320x480 pixels, 80 pixels from the left edge.
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+                               "50", "--size", "480x480", "--tap", "60,240@1", "--screenshot", before + "@2",
+                               "--tap", "240,240@3", "--screenshot", after + "@4", "--back@6"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: button tapped")) << r.output;
+    EXPECT_EQ(r.output.find("demo: button tapped"), r.output.rfind("demo: button tapped"));  // once
+    EXPECT_TRUE(contains(r.output, "demo: back key: ending")) << r.output;
+    EXPECT_TRUE(contains(r.output, "zolt_host: 7 frames, the game ended")) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: application destroyed")) << r.output;
+
+    engine::DecodedImage img;
+    ASSERT_TRUE(decodePng(before, img));
+    ASSERT_EQ(img.width, 480);
+    expectPixel(pixelAt(img, 240, 240), 200, 40, 40, "button before the tap");
+    expectPixel(pixelAt(img, 40, 240), 0, 0, 0, "letterbox border");
+    ASSERT_TRUE(decodePng(after, img));
+    expectPixel(pixelAt(img, 240, 240), 40, 200, 40, "button after the tap");
+}
+
 TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
     TempDir dir;
     const std::string shot = dir.path("after.png");

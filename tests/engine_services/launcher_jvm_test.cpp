@@ -33,6 +33,15 @@ TEST(DesktopLauncher, LoadsTheLibraryThroughTheJvmAndRunsFrames) {
     EXPECT_FALSE(contains(r.output, "WARNING")) << r.output;
 }
 
+TEST(DesktopLauncher, TouchesAndKeysReachTheGameThroughTheRendererNatives) {
+    const auto r = runProcess(launcher({"--frames", "100", "--tap", "320,480@2", "--back@4"}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: button tapped")) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: back key: ending")) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: application destroyed")) << r.output;
+    EXPECT_TRUE(contains(r.output, "DesktopLauncher: 5 frames, engine ended")) << r.output;
+}
+
 TEST(DesktopLauncher, RefusesBadOptions) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frames", "x"}, {"--size", "10"}, {"--bogus"}}) {

@@ -4,6 +4,8 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/GLView.h"
 
@@ -14,6 +16,39 @@ void say(const char* text) {
     std::printf("demo: %s\n", text);
     std::fflush(stdout);
 }
+
+// The demo's one screen: a button in a menu, and the back key ends the demo.
+class DemoLayer : public engine::Layer {
+public:
+    static DemoLayer* create() { return engine::createDefault<DemoLayer>(); }
+
+    bool init() override {
+        if (!engine::Layer::init()) return false;
+        addChild(engine::LayerColor::create(engine::Color4B(16, 32, 80, 255)));
+        // The button: a 200-point square item in the middle of the screen, drawn by a colour
+        // layer inside it.
+        auto* item = engine::MenuItem::create(this, static_cast<engine::MenuSelector>(&DemoLayer::tapped));
+        item->setContentSize(engine::Size(200, 200));
+        face_ = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 200, 200);
+        item->addChild(face_);
+        addChild(engine::Menu::create(item));
+        setKeypadEnabled(true);
+        return true;
+    }
+
+    void tapped(engine::Ref*) {
+        face_->setColor(engine::Color3B(40, 200, 40));
+        say("button tapped");
+    }
+
+    void keyBackClicked() override {
+        say("back key: ending");
+        engine::Director::getInstance()->end();
+    }
+
+private:
+    engine::LayerColor* face_ = nullptr;
+};
 
 }  // namespace
 
@@ -30,10 +65,7 @@ bool DemoApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B(16, 32, 80, 255)));
-    engine::LayerColor* button = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 200, 200);
-    button->setPosition(engine::Point(220, 380));
-    scene->addChild(button);
+    scene->addChild(DemoLayer::create());
     director->runWithScene(scene);
     say("launched");
     return true;
