@@ -35,7 +35,7 @@ struct Text {
 struct Options {
     std::string library;
     bool headless = false;
-    int frames = 120;
+    int frames = -1;  // headless 120, window until closed
     int width = 640;
     int height = 960;
     float dt = 1.0f / 64;
@@ -54,8 +54,9 @@ void usage() {
                  "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME]\n"
                  "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
                  "                 [--foreground@FRAME]\n"
-                 "Without --headless a window opens and runs until closed. Coordinates are frame\n"
-                 "pixels from the top left; FRAME counts from 0; --frames 0 runs until the game ends.\n");
+                 "Without --headless a window opens and runs until closed (or for --frames); headless\n"
+                 "runs 120 frames unless told. --frames 0 runs until the game ends. Coordinates are\n"
+                 "frame pixels from the top left; FRAME counts from 0.\n");
 }
 
 // Splits "value@frame".
@@ -161,17 +162,91 @@ void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame, N
     }
 }
 
-int runHeadless(const ZoltHostInterface* api, const Options& o, NativeInit init) {
-    if (!api->createHeadlessContext(o.width, o.height)) {
-        std::fprintf(stderr, "zolt_host: no offscreen GL context; running without drawing\n");
+// Window events of one pass: mouse as touch 0, Escape as back, F1 as menu, text input and
+// Backspace to the attached text field, minimise and restore as background and foreground,
+// closing as end. Returns the text input state.
+bool pumpEvents(const ZoltHostInterface* api, bool& mouseDown, bool textInput) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                api->end();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    api->touch(ZOLT_TOUCH_BEGAN, 0, static_cast<float>(e.button.x),
+                               static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) {
+                    api->touch(ZOLT_TOUCH_MOVED, 0, static_cast<float>(e.motion.x),
+                               static_cast<float>(e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    api->touch(ZOLT_TOUCH_ENDED, 0, static_cast<float>(e.button.x),
+                               static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) api->key(ZOLT_KEY_BACK);
+                if (e.key.keysym.sym == SDLK_F1) api->key(ZOLT_KEY_MENU);
+                if (e.key.keysym.sym == SDLK_BACKSPACE && textInput) api->deleteBackward();
+                if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput) {
+                    api->insertText("\n");
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (textInput) api->insertText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) api->enterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) api->enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+    // The keyboard follows the attached text field.
+    const bool shown = api->isKeyboardShown() != 0;
+    if (shown != textInput) {
+        if (shown) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    return shown;
+}
+
+// Headless: frames of exactly dt, as fast as they go. Window: events first, frames with the
+// measured time, paced to the director's frame interval, then the buffers are swapped.
+// Screenshots are taken after the frame has drawn. Returns the exit code.
+int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
+    if (o.headless) {
+        if (!api->createHeadlessContext(o.width, o.height)) {
+            std::fprintf(stderr, "zolt_host: no offscreen GL context; running without drawing\n");
+        }
+    } else if (!api->createWindow("zolt", o.width, o.height)) {
+        std::fprintf(stderr, "zolt_host: cannot open a window (try --headless)\n");
+        return 1;
     }
     init(nullptr, nullptr, o.width, o.height);
+    const int frames = o.frames >= 0 ? o.frames : (o.headless ? 120 : 0);
     int failures = 0;
     int frame = 0;
     bool running = true;
-    for (; running && (o.frames == 0 || frame < o.frames); ++frame) {
+    bool mouseDown = false;
+    bool textInput = false;
+    for (; running && (frames == 0 || frame < frames); ++frame) {
+        if (!o.headless) textInput = pumpEvents(api, mouseDown, textInput);
         scheduledInput(api, o, frame, init);
-        running = api->stepFrame(o.dt) != 0;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        running = (o.headless ? api->stepFrame(o.dt) : api->renderFrame()) != 0;
         for (const Shot& s : o.shots) {
             if (s.frame != frame) continue;
             if (running && api->saveScreenshot(s.path.c_str())) {
@@ -181,6 +256,13 @@ int runHeadless(const ZoltHostInterface* api, const Options& o, NativeInit init)
                 ++failures;
             }
         }
+        if (!o.headless && running) {
+            api->swapBuffers();
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            const double wait = api->animationInterval() - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
     }
     if (running) {
         api->end();
@@ -189,83 +271,6 @@ int runHeadless(const ZoltHostInterface* api, const Options& o, NativeInit init)
     std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
     std::fflush(stdout);
     return failures == 0 ? 0 : 1;
-}
-
-int runWindow(const ZoltHostInterface* api, const Options& o, NativeInit init) {
-    if (!api->createWindow("zolt", o.width, o.height)) {
-        std::fprintf(stderr, "zolt_host: cannot open a window (try --headless)\n");
-        return 1;
-    }
-    init(nullptr, nullptr, o.width, o.height);
-    bool running = true;
-    bool mouseDown = false;
-    bool textInput = false;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    api->end();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        api->touch(ZOLT_TOUCH_BEGAN, 0, static_cast<float>(e.button.x),
-                                   static_cast<float>(e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) {
-                        api->touch(ZOLT_TOUCH_MOVED, 0, static_cast<float>(e.motion.x),
-                                   static_cast<float>(e.motion.y));
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        api->touch(ZOLT_TOUCH_ENDED, 0, static_cast<float>(e.button.x),
-                                   static_cast<float>(e.button.y));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE) api->key(ZOLT_KEY_BACK);
-                    if (e.key.keysym.sym == SDLK_F1) api->key(ZOLT_KEY_MENU);
-                    if (e.key.keysym.sym == SDLK_BACKSPACE && textInput) api->deleteBackward();
-                    if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput) {
-                        api->insertText("\n");
-                    }
-                    break;
-                case SDL_TEXTINPUT:
-                    if (textInput) api->insertText(e.text.text);
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) api->enterBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) api->enterForeground();
-                    break;
-                default:
-                    break;
-            }
-        }
-        // The keyboard follows the attached text field.
-        const bool shown = api->isKeyboardShown() != 0;
-        if (shown != textInput) {
-            textInput = shown;
-            if (shown) {
-                SDL_StartTextInput();
-            } else {
-                SDL_StopTextInput();
-            }
-        }
-        const Uint64 start = SDL_GetPerformanceCounter();
-        running = api->renderFrame() != 0;
-        if (running) api->swapBuffers();
-        // Pace to the director's frame interval.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        const double wait = api->animationInterval() - spent;
-        if (running && wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
-    }
-    return 0;
 }
 
 }  // namespace
@@ -297,5 +302,5 @@ int main(int argc, char** argv) {
                 o.height);
     std::fflush(stdout);
     // The library stays loaded until the process ends: its static objects may be used at exit.
-    return o.headless ? runHeadless(api, o, init) : runWindow(api, o, init);
+    return run(api, o, init);
 }

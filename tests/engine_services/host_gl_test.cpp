@@ -101,6 +101,24 @@ TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
     expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background drawn in the new context");
 }
 
+// The window host on SDL's offscreen video driver: the same game in an SDL2 window context with
+// measured frame times.
+TEST(HostWindow, RunsTheDemoInAnSdlWindowWithTapsAndScreenshots) {
+    TempDir dir;
+    const std::string shot = dir.path("window.png");
+    const auto r = runProcess({"env", "SDL_VIDEODRIVER=offscreen", ZOLT_HOST_PROGRAM, "--library",
+                               ZOLT_DEMO_LIBRARY, "--frames", "12", "--size", "320x480", "--tap", "160,240@3",
+                               "--screenshot", shot + "@8"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "(window, 320x480)")) << r.output;
+    EXPECT_TRUE(contains(r.output, "demo: button tapped")) << r.output;
+    EXPECT_TRUE(contains(r.output, "zolt_host: 12 frames")) << r.output;
+    engine::DecodedImage img;
+    ASSERT_TRUE(decodePng(shot, img)) << r.output;
+    expectPixel(pixelAt(img, 160, 240), 40, 200, 40, "tapped button");
+    expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background");
+}
+
 TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
     struct Case {
         std::vector<std::string> args;
