@@ -26,17 +26,19 @@ public:
     // Retains the request; the creator may release its own reference right after.
     void send(HttpRequest* request);
 
-    void setTimeoutForConnect(int seconds) { connectTimeoutMs_ = seconds * 1000L; }
+    // Time-outs for connecting and for the whole transfer (30 s and 60 s unless set). A value
+    // that is not positive is ignored: libcurl would take 0 as "no limit".
+    void setTimeoutForConnect(int seconds) { setTimeoutsMs(seconds * 1000L, totalTimeoutMs_); }
     int getTimeoutForConnect() const { return static_cast<int>(connectTimeoutMs_ / 1000); }
-    void setTimeoutForRead(int seconds) { totalTimeoutMs_ = seconds * 1000L; }
+    void setTimeoutForRead(int seconds) { setTimeoutsMs(connectTimeoutMs_, seconds * 1000L); }
     int getTimeoutForRead() const { return static_cast<int>(totalTimeoutMs_ / 1000); }
 
     // ---- Test seams.
     // Replaces libcurl; only before the first send.
     void setTransport(std::unique_ptr<HttpTransport> transport);
     void setTimeoutsMs(long connectMs, long totalMs) {
-        connectTimeoutMs_ = connectMs;
-        totalTimeoutMs_ = totalMs;
+        if (connectMs > 0) connectTimeoutMs_ = connectMs;
+        if (totalMs > 0) totalTimeoutMs_ = totalMs;
     }
     // Extra trust anchors for HTTPS (a test's own certificate authority).
     void setCaFile(std::string path) { caFile_ = std::move(path); }
