@@ -20,7 +20,8 @@ FrameLoop g_loop;
 void shutdown() {
     g_shutDown = true;
     hostShutdown([] { delete Application::getInstance(); });
-    // The GL view and its context stay until the process ends (the host may still swap).
+    // The GL view and its context stay until the process ends: unloading the GL driver just
+    // before exit gains nothing, and its allocations would show up as leaks.
 }
 
 }  // namespace
