@@ -214,10 +214,7 @@ MenuItemToggle::~MenuItemToggle() {
 
 bool MenuItemToggle::initWithTarget(Ref* target, MenuSelector selector, const std::vector<MenuItem*>& items) {
     if (!MenuItem::initWithTarget(target, selector)) return false;
-    for (MenuItem* item : items) addSubItem(item);
-    index_ = 0;
-    shown_ = nullptr;
-    if (!items_.empty()) setSelectedIndex(0);
+    for (MenuItem* item : items) addSubItem(item);  // the first one is shown
     return true;
 }
 

@@ -28,13 +28,13 @@ bool hasExtension(const char* list, const char* name) {
 
 }  // namespace
 
-std::unique_ptr<EglContext> EglContext::create(int width, int height) {
+std::unique_ptr<EglContext> EglContext::create(int width, int height, bool forcePbuffer) {
     std::unique_ptr<EglContext> c(new EglContext());
-    if (width <= 0 || height <= 0 || !c->init(width, height)) return nullptr;
+    if (width <= 0 || height <= 0 || !c->init(width, height, forcePbuffer)) return nullptr;
     return c;
 }
 
-bool EglContext::init(int width, int height) {
+bool EglContext::init(int width, int height, bool forcePbuffer) {
     width_ = width;
     height_ = height;
     EGLDisplay dpy = EGL_NO_DISPLAY;
@@ -54,7 +54,8 @@ bool EglContext::init(int width, int height) {
         glLog("EGL cannot bind OpenGL ES");
         return false;
     }
-    const bool surfaceless = hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    const bool surfaceless =
+        !forcePbuffer && hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
                                     EGL_OPENGL_ES2_BIT,
                                     EGL_SURFACE_TYPE,

@@ -22,8 +22,9 @@ public:
 
 class EglContext : public GLContext {
 public:
-    // Null with a log line when no ES 2.0 context can be made.
-    static std::unique_ptr<EglContext> create(int width, int height);
+    // Null with a log line when no ES 2.0 context can be made. Surfaceless where the driver
+    // allows it, else (or when asked) on a 1x1 pbuffer; drawing goes to a framebuffer object.
+    static std::unique_ptr<EglContext> create(int width, int height, bool forcePbuffer = false);
     ~EglContext() override;
 
     bool makeCurrent() override;
@@ -37,7 +38,7 @@ public:
 
 private:
     EglContext() = default;
-    bool init(int width, int height);
+    bool init(int width, int height, bool forcePbuffer);
     bool createFramebuffer();
     void deleteFramebuffer();
 

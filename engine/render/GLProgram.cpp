@@ -9,6 +9,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLView.h"
 #include "engine/render/MatrixStack.h"
+#include "engine/render/QuadBatcher.h"
 
 namespace engine {
 
@@ -144,6 +145,8 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
 
 void GLProgram::use() {
     if (!isLinked()) return;
+    // Quads queued before code that draws with this program itself go first.
+    QuadBatcher::getInstance().flush();
     GLStateCache::useProgram(program_);
 }
 

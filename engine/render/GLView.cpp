@@ -141,6 +141,14 @@ bool GLView::createHeadlessContext() {
     return hasGLContext();
 }
 
+bool GLView::createWindowContext(const std::string& title) {
+    auto c = SdlWindowContext::create(title, static_cast<int>(std::lround(frameSize_.width)),
+                                      static_cast<int>(std::lround(frameSize_.height)));
+    if (!c) return false;
+    setGLContext(std::move(c));
+    return hasGLContext();
+}
+
 void GLView::destroyGLContext() {
     QuadBatcher::getInstance().discard();
     GLStateCache::invalidateStateCache();

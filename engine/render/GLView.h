@@ -44,6 +44,8 @@ public:
     void setGLContext(std::unique_ptr<GLContext> context);
     // Headless EGL context of the frame size.
     bool createHeadlessContext();
+    // Desktop: an SDL2 window of the frame size with an ES 2.0 context.
+    bool createWindowContext(const std::string& title);
     // Loses the context: every GL object made in it is forgotten, not deleted.
     void destroyGLContext();
     GLContext* getGLContext() const { return context_.get(); }

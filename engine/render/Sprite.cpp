@@ -160,7 +160,12 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame) {
+        // An empty frame (as in animations): nothing is drawn, the bounds stay.
+        setTextureRect(Rect(), false, contentSize_);
+        frameShown_ = nullptr;
+        return;
+    }
     if (frame->getTexture() != texture_) setTexture(frame->getTexture());
     const Rect& r = frame->getRect();
     const Size& orig = frame->getOriginalSize();

@@ -44,7 +44,7 @@ public:
     virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rectRotated_; }
-    // Texture, rectangle, rotation and offset of a frame.
+    // Texture, rectangle, rotation and offset of a frame; null shows nothing.
     virtual void setDisplayFrame(SpriteFrame* frame);
     bool isFrameDisplayed(SpriteFrame* frame) const;
 

@@ -249,7 +249,7 @@ TEST_F(ActionTest, ASequenceStoppedByItsOwnSubActionRunsNothingFurther) {
                                          CallFunc::create([] { g_log.push_back("second"); }), nullptr));
         step(3);
         EXPECT_EQ(g_log, (std::vector<std::string>{"first"}));
-        if (node->getParent() == scene_) node->removeFromParent();
+        scene_->removeAllChildren();
     }
     Node* node = Node::create();
     scene_->addChild(node);

@@ -218,6 +218,26 @@ TEST_F(DrawingGL, ScissorClipsALayerAndIsOffAtTheNextFrame) {
     EXPECT_TRUE(near(designPixel(320, 320), kWhite));
 }
 
+TEST_F(DrawingGL, OddWidthAlphaTexturesUpload) {
+    // 5 x 3 coverage, tightly packed: only the rightmost column set.
+    std::vector<uint8_t> a8(15, 0);
+    for (int y = 0; y < 3; ++y) a8[static_cast<size_t>(y) * 5 + 4] = 255;
+    auto* t = new Texture2D();
+    ASSERT_TRUE(t->initWithData(a8.data(), PixelFormat::A8, 5, 3, Size(5, 3)));
+    Sprite* s = Sprite::createWithTexture(t);
+    t->release();
+    s->setShaderProgram(ShaderCache::getInstance().programForKey(ShaderCache::kLabel));
+    s->setBlendFunc(BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
+    s->setAnchorPoint(Point(0, 0));
+    s->setScale(20);  // 100 x 60 points
+    scene_->addChild(s);
+    step();
+    EXPECT_TRUE(near(designPixel(95, 30), kWhite));
+    EXPECT_TRUE(near(designPixel(95, 58), kWhite));  // rows do not drift
+    EXPECT_TRUE(near(designPixel(30, 30), kBlack));
+    EXPECT_TRUE(near(designPixel(30, 58), kBlack));
+}
+
 TEST_F(DrawingGL, ScreenshotWritesTheFrameAsPng) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 640, 480);  // lower half blue
     scene_->addChild(layer);

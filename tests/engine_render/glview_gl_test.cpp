@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/GLView.h"
 #include "support/render/GLHarness.h"
 
@@ -94,4 +95,17 @@ TEST_F(Pillarbox, FrameSizeChangesRefitTheView) {
     EXPECT_TRUE(near(pixelAt(320, 10), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixelAt(959, 950), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixelAt(960, 950), {0, 0, 0, 255}));
+}
+
+TEST_F(Pillarbox, PbufferContextDrawsLikeASurfacelessOne) {
+    auto c = EglContext::create(320, 960, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->isSurfaceless());
+    view()->setGLContext(std::move(c));
+    ASSERT_TRUE(view()->hasGLContext());
+    Scene* scene = startScene();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    step();
+    EXPECT_EQ(director()->getDrawCalls(), 1u);
+    EXPECT_TRUE(near(pixelAt(160, 480), {255, 0, 0, 255}));
 }

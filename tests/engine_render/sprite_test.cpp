@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -141,6 +143,14 @@ TEST_F(SpriteHeadless, FrameListsFillTheSharedCache) {
     EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0);
     EXPECT_FLOAT_EQ(q.br.texCoords.v, 16.0f / 32);
 
+    // An empty frame shows nothing and keeps the bounds.
+    turned->setDisplayFrame(nullptr);
+    EXPECT_EQ(turned->getTextureRect().size, Size(0, 0));
+    EXPECT_EQ(turned->getContentSize(), Size(16, 8));
+    turned->setDisplayFrame(cache->spriteFrameByName("plain"));
+    EXPECT_TRUE(turned->isFrameDisplayed(cache->spriteFrameByName("plain")));
+    EXPECT_FALSE(turned->isTextureRectRotated());
+
     // A sprite from the frame's texture and rectangle uses the rectangle only.
     SpriteFrame* f = cache->spriteFrameByName("trimmed");
     Sprite* byRect = Sprite::createWithTexture(f->getTexture(), f->getRect());
@@ -212,6 +222,23 @@ TEST_F(SpriteHeadless, LabelsMeasureWithoutGL) {
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
     Label* boxed = Label::create("x", "", 20, Size(100, 50), TextHAlignment::Center, TextVAlignment::Center);
     EXPECT_EQ(boxed->getContentSize(), Size(100, 50));
+}
+
+TEST_F(SpriteHeadless, FontResourceNamesSelectTheirFile) {
+    // A monospaced face under a resource name: "i" and "W" advance alike, unlike in DejaVu Sans.
+    FILE* f = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "rb");
+    if (!f) GTEST_SKIP() << "DejaVu Sans Mono not installed";
+    std::vector<uint8_t> bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    const std::string path = resource("fonts/mono.ttf", bytes);
+    Label* mono = Label::create("iiii", path, 20);
+    Label* monoW = Label::create("WWWW", path, 20);
+    Label* sans = Label::create("iiii", "fonts/absent.ttf", 20);
+    Label* sansW = Label::create("WWWW", "", 20);
+    EXPECT_EQ(mono->getContentSize().width, monoW->getContentSize().width);
+    EXPECT_LT(sans->getContentSize().width, sansW->getContentSize().width);
 }
 
 TEST_F(SpriteHeadless, ProgressBarVisiblePart) {
