@@ -43,6 +43,7 @@ struct Options {
     std::vector<int> backs;
     std::vector<Shot> shots;
     std::vector<Text> texts;
+    std::vector<int> deletes;
     std::vector<int> recreates;
     std::vector<int> backgrounds;
     std::vector<int> foregrounds;
@@ -51,7 +52,7 @@ struct Options {
 void usage() {
     std::fprintf(stderr,
                  "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
-                 "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME]\n"
+                 "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME] [--delete@FRAME]\n"
                  "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
                  "                 [--foreground@FRAME]\n"
                  "Without --headless a window opens and runs until closed (or for --frames); headless\n"
@@ -98,6 +99,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.taps.push_back(t);
         } else if (a.rfind("--back@", 0) == 0 && splitAt(a, value, frame)) {
             o.backs.push_back(frame);
+        } else if (a.rfind("--delete@", 0) == 0 && splitAt(a, value, frame)) {
+            o.deletes.push_back(frame);
         } else if (a.rfind("--recreate@", 0) == 0 && splitAt(a, value, frame)) {
             o.recreates.push_back(frame);
         } else if (a.rfind("--background@", 0) == 0 && splitAt(a, value, frame)) {
@@ -160,6 +163,7 @@ void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame, N
     for (const Text& t : o.texts) {
         if (t.frame == frame) api->insertText(t.text.c_str());
     }
+    if (at(o.deletes, frame)) api->deleteBackward();
 }
 
 // Window events of one pass: mouse as touch 0, Escape as back, F1 as menu, text input and

@@ -101,6 +101,22 @@ TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
     expectPixel(pixelAt(img, 10, 10), 16, 32, 80, "background drawn in the new context");
 }
 
+TEST(HostHeadless, TypedTextReachesTheAttachedFieldUntilALineFeedEndsEditing) {
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+                               "8", "--text", "ab@1", "--text", "\xE4\xB8\xAD@2", "--delete@3", "--delete@4",
+                               "--text", "\n@5", "--text", "late@6"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const char* steps[] = {"demo: text \"ab\"", "demo: text \"ab\xE4\xB8\xAD\"", "demo: text \"ab\"",
+                           "demo: text \"a\"", "demo: text field detached"};
+    size_t from = 0;
+    for (const char* step : steps) {
+        const size_t at = r.output.find(step, from);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << r.output;
+        from = at + 1;
+    }
+    EXPECT_FALSE(contains(r.output, "late")) << r.output;  // nothing attached any more
+}
+
 // The window host on SDL's offscreen video driver: the same game in an SDL2 window context with
 // measured frame times.
 TEST(HostWindow, RunsTheDemoInAnSdlWindowWithTapsAndScreenshots) {

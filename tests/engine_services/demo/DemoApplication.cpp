@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Director.h"
+#include "engine/input/TextFieldTTF.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -17,7 +18,42 @@ void say(const char* text) {
     std::fflush(stdout);
 }
 
-// The demo's one screen: a button in a menu, and the back key ends the demo.
+// A text field that reports what it holds after each change.
+class DemoTextField : public engine::TextFieldTTF {
+public:
+    static DemoTextField* create() {
+        auto* f = new DemoTextField();
+        if (!f->initWithPlaceHolder("type here", engine::Size(0, 0), engine::TextHAlignment::Center, "",
+                                    32)) {
+            delete f;
+            return nullptr;
+        }
+        f->autorelease();
+        return f;
+    }
+    void insertText(const char* text, size_t length) override {
+        engine::TextFieldTTF::insertText(text, length);
+        report();
+    }
+    void deleteBackward() override {
+        engine::TextFieldTTF::deleteBackward();
+        report();
+    }
+    bool detachWithIME() override {
+        const bool done = engine::TextFieldTTF::detachWithIME();
+        say("text field detached");
+        return done;
+    }
+
+private:
+    void report() {
+        std::printf("demo: text \"%s\"\n", getString().c_str());
+        std::fflush(stdout);
+    }
+};
+
+// The demo's one screen: a button in a menu, a text field attached to the keyboard, and the
+// back key ends the demo.
 class DemoLayer : public engine::Layer {
 public:
     static DemoLayer* create() { return engine::createDefault<DemoLayer>(); }
@@ -32,6 +68,9 @@ public:
         face_ = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 200, 200);
         item->addChild(face_);
         addChild(engine::Menu::create(item));
+        field_ = DemoTextField::create();
+        field_->setPosition(engine::Point(320, 800));
+        addChild(field_);
         setKeypadEnabled(true);
         return true;
     }
@@ -46,8 +85,14 @@ public:
         engine::Director::getInstance()->end();
     }
 
+    void onEnter() override {
+        engine::Layer::onEnter();
+        field_->attachWithIME();
+    }
+
 private:
     engine::LayerColor* face_ = nullptr;
+    DemoTextField* field_ = nullptr;
 };
 
 }  // namespace
