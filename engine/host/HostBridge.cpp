@@ -116,7 +116,10 @@ int createHeadlessContext(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
     GLView* view = GLView::sharedOpenGLView();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    return view->createHeadlessContext() ? 1 : 0;
+    if (!view->createHeadlessContext()) return 0;
+    // The director draws through the view; the game only attaches the view.
+    Director::getInstance()->setRenderer(view);
+    return 1;
 }
 
 int createWindow(const char* title, int width, int height) {
@@ -126,7 +129,9 @@ int createWindow(const char* title, int width, int height) {
     GLView* view = GLView::sharedOpenGLView();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     view->setGLContext(std::move(context));
-    return view->hasGLContext() ? 1 : 0;
+    if (!view->hasGLContext()) return 0;
+    Director::getInstance()->setRenderer(view);
+    return 1;
 }
 
 void destroyContext() {

@@ -105,7 +105,6 @@ bool DemoApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = engine::GLView::sharedOpenGLView();
     director->setOpenGLView(view);
-    director->setRenderer(view);
     view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60);
 
