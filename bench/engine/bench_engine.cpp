@@ -6,10 +6,18 @@
 #include "engine/nodes/Scene.h"
 
 namespace {
+long g_calls = 0;
+
 class Ticking : public engine::Node {
 public:
-    void tick(float dt) { sum_ += dt; }
-    void update(float dt) override { sum_ += dt; }
+    void tick(float dt) {
+        sum_ += dt;
+        ++g_calls;
+    }
+    void update(float dt) override {
+        sum_ += dt;
+        ++g_calls;
+    }
     float sum_ = 0;
 };
 
@@ -40,12 +48,58 @@ void BM_StepFrame300Nodes50Schedules(benchmark::State& state) {
         }
     }
     d->stepFrame(1.0f / 64);
-    for (auto _ : state) d->stepFrame(1.0f / 64);
+    g_calls = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        d->stepFrame(1.0f / 64);
+        ++frames;
+    }
+    state.counters["calls_per_frame"] = frames ? static_cast<double>(g_calls) / frames : 0;
     state.counters["nodes"] = made + 1;
     state.counters["schedules"] = scheduled;
     d->reset();
 }
 BENCHMARK(BM_StepFrame300Nodes50Schedules)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+}  // namespace
+
+// One touch through 200 registered targeted handlers, none claiming (every one is asked).
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+
+namespace {
+class Declining : public engine::Layer {
+public:
+    bool touchBegan(engine::Touch*, engine::Event*) override {
+        ++asked;
+        return false;
+    }
+    long asked = 0;
+};
+
+void BM_DispatchOneTouchThrough200TargetedHandlers(benchmark::State& state) {
+    engine::Director* d = engine::Director::getInstance();
+    d->reset();
+    engine::TouchDispatcher* td = d->getTouchDispatcher();
+    std::vector<Declining*> handlers;
+    for (int i = 0; i < 200; ++i) {
+        auto* h = new Declining();
+        td->addTargetedDelegate(h, i % 7 - 3, false);
+        handlers.push_back(h);
+    }
+    auto* touch = new engine::Touch(0);
+    touch->setStart(engine::Point(10, 10), engine::Point(10, 950));
+    engine::TouchSet set{touch};
+    for (auto _ : state) td->dispatch(engine::TouchDispatcher::Phase::Began, set);
+    state.counters["handlers"] = static_cast<double>(td->targetedHandlers().size());
+    td->removeAllDelegates();
+    for (auto* h : handlers) h->release();
+    touch->release();
+    d->reset();
+}
+BENCHMARK(BM_DispatchOneTouchThrough200TargetedHandlers)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

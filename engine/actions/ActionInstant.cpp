@@ -90,7 +90,10 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
 
 void CallFuncN::execute() {
     if (selectorTarget_ && selectorN_) {
-        (selectorTarget_->*selectorN_)(target_);
+        Ref* object = selectorTarget_;
+        CallFuncNSelector selector = selectorN_;
+        Node* node = target_;
+        (object->*selector)(node);
     } else if (functionN_) {
         auto f = functionN_;
         f(target_);

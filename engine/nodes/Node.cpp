@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Renderer.h"
 #include "engine/base/Scheduler.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 
@@ -296,6 +297,10 @@ Point Node::convertToNodeSpace(const Point& worldPoint) {
 
 Point Node::convertToWorldSpace(const Point& nodePoint) {
     return nodeToWorldTransform().apply(nodePoint);
+}
+
+Point Node::convertTouchToNodeSpace(Touch* touch) {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Point();
 }
 
 Rect Node::boundingBox() {

@@ -9,6 +9,7 @@
 #include "engine/base/Renderer.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Sprite.h"
 #include "support/engine/EngineHarness.h"
 
 using namespace engine;
@@ -114,8 +115,10 @@ TEST_F(NodeTest, AnchorIsThePivotForLayersScenesButPlacesOtherNodes) {
     auto scene = Scene::create();
     auto color = LayerColor::create(Color4B(0, 0, 0, 255), 100, 50);
     auto node = Node::create();
+    auto sprite = Sprite::create();
     const Case cases[] = {
         {"node", node, Point(270, 455), Point(295, 430)},
+        {"sprite", sprite, Point(270, 455), Point(295, 430)},
         {"layer", layer, Point(320, 480), Point(345, 455)},
         {"scene", scene, Point(320, 480), Point(345, 455)},
         {"colour layer", color, Point(320, 480), Point(345, 455)},
@@ -132,6 +135,8 @@ TEST_F(NodeTest, AnchorIsThePivotForLayersScenesButPlacesOtherNodes) {
     }
     EXPECT_EQ(Layer::create()->getContentSize(), Size(640, 960));
     EXPECT_EQ(Layer::create()->getAnchorPoint(), Point(0, 0));
+    EXPECT_EQ(Sprite::create()->getAnchorPoint(), Point(0.5f, 0.5f));
+    EXPECT_EQ(Node::create()->getAnchorPoint(), Point(0, 0));
 }
 
 TEST_F(NodeTest, AnchorInPointsFollowsWhicheverIsSetLast) {

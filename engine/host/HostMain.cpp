@@ -1,0 +1,310 @@
+// zolt_host: the desktop host. Loads a game library (default: the game's libgame.so next to
+// this program, else the engine demo), creates a GL context, starts the game through its
+// renderer initialisation like the phone does, and runs frames: in an SDL2 window, or with
+// --headless offscreen for a given number of frames, writing screenshots.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/host/HostInterface.h"
+
+namespace {
+
+using NativeInit = void (*)(void* env, void* thiz, int width, int height);
+
+struct Tap {
+    float x, y;
+    int frame;
+};
+struct Shot {
+    std::string path;
+    int frame;
+};
+struct Text {
+    std::string text;
+    int frame;
+};
+
+struct Options {
+    std::string library;
+    bool headless = false;
+    int frames = -1;  // headless 120, window until closed
+    int width = 640;
+    int height = 960;
+    float dt = 1.0f / 64;
+    std::vector<Tap> taps;
+    std::vector<int> backs;
+    std::vector<Shot> shots;
+    std::vector<Text> texts;
+    std::vector<int> deletes;
+    std::vector<int> recreates;
+    std::vector<int> backgrounds;
+    std::vector<int> foregrounds;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
+                 "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME] [--delete@FRAME]\n"
+                 "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
+                 "                 [--foreground@FRAME]\n"
+                 "Without --headless a window opens and runs until closed (or for --frames); headless\n"
+                 "runs 120 frames unless told. --frames 0 runs until the game ends. Coordinates are\n"
+                 "frame pixels from the top left; FRAME counts from 0.\n");
+}
+
+// Splits "value@frame".
+bool splitAt(const std::string& arg, std::string& value, int& frame) {
+    const size_t at = arg.rfind('@');
+    if (at == std::string::npos) return false;
+    value = arg.substr(0, at);
+    char* end = nullptr;
+    const long f = std::strtol(arg.c_str() + at + 1, &end, 10);
+    if (end == arg.c_str() + at + 1 || *end != '\0' || f < 0 || f > INT_MAX) return false;
+    frame = static_cast<int>(f);
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        std::string value;
+        int frame = 0;
+        if (a == "--library" && hasValue) {
+            o.library = argv[++i];
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames" && hasValue) {
+            o.frames = std::atoi(argv[++i]);
+            if (o.frames < 0) return false;
+        } else if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+                o.width > 8192 || o.height > 8192) {
+                return false;
+            }
+        } else if (a == "--dt" && hasValue) {
+            o.dt = std::strtof(argv[++i], nullptr);
+            if (!(o.dt >= 0) || o.dt > 10) return false;
+        } else if (a == "--tap" && hasValue && splitAt(argv[++i], value, frame)) {
+            Tap t{0, 0, frame};
+            if (std::sscanf(value.c_str(), "%f,%f", &t.x, &t.y) != 2) return false;
+            o.taps.push_back(t);
+        } else if (a.rfind("--back@", 0) == 0 && splitAt(a, value, frame)) {
+            o.backs.push_back(frame);
+        } else if (a.rfind("--delete@", 0) == 0 && splitAt(a, value, frame)) {
+            o.deletes.push_back(frame);
+        } else if (a.rfind("--recreate@", 0) == 0 && splitAt(a, value, frame)) {
+            o.recreates.push_back(frame);
+        } else if (a.rfind("--background@", 0) == 0 && splitAt(a, value, frame)) {
+            o.backgrounds.push_back(frame);
+        } else if (a.rfind("--foreground@", 0) == 0 && splitAt(a, value, frame)) {
+            o.foregrounds.push_back(frame);
+        } else if (a == "--text" && hasValue && splitAt(argv[++i], value, frame)) {
+            o.texts.push_back(Text{value, frame});
+        } else if (a == "--screenshot" && hasValue && splitAt(argv[++i], value, frame)) {
+            o.shots.push_back(Shot{value, frame});
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string programDir() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string p(buf, static_cast<size_t>(n));
+    return p.substr(0, p.rfind('/'));
+}
+
+std::string defaultLibrary() {
+    const std::string lib = programDir() + "/../lib/";
+    for (const char* name : {"libgame.so", "libzolt_demo.so"}) {
+        if (access((lib + name).c_str(), R_OK) == 0) return lib + name;
+    }
+    return "";
+}
+
+bool at(const std::vector<int>& frames, int frame) {
+    for (int f : frames) {
+        if (f == frame) return true;
+    }
+    return false;
+}
+
+// Feeds what is scheduled for `frame`, before the frame runs: GL re-creation (the context is
+// lost and made again, and the game's initialisation runs again, as when the phone gives the
+// renderer a new surface), background and foreground, a tap (began and ended), keys, text.
+void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame, NativeInit init) {
+    if (at(o.recreates, frame)) {
+        api->destroyContext();
+        if (!api->createHeadlessContext(o.width, o.height)) {
+            std::fprintf(stderr, "zolt_host: the GL context could not be made again\n");
+        }
+        init(nullptr, nullptr, o.width, o.height);
+    }
+    if (at(o.backgrounds, frame)) api->enterBackground();
+    if (at(o.foregrounds, frame)) api->enterForeground();
+    for (const Tap& t : o.taps) {
+        if (t.frame != frame) continue;
+        api->touch(ZOLT_TOUCH_BEGAN, 0, t.x, t.y);
+        api->touch(ZOLT_TOUCH_ENDED, 0, t.x, t.y);
+    }
+    if (at(o.backs, frame)) api->key(ZOLT_KEY_BACK);
+    for (const Text& t : o.texts) {
+        if (t.frame == frame) api->insertText(t.text.c_str());
+    }
+    if (at(o.deletes, frame)) api->deleteBackward();
+}
+
+// Window events of one pass: mouse as touch 0, Escape as back, F1 as menu, text input and
+// Backspace to the attached text field, minimise and restore as background and foreground,
+// closing as end. Returns the text input state.
+bool pumpEvents(const ZoltHostInterface* api, bool& mouseDown, bool textInput) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                api->end();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    api->touch(ZOLT_TOUCH_BEGAN, 0, static_cast<float>(e.button.x),
+                               static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) {
+                    api->touch(ZOLT_TOUCH_MOVED, 0, static_cast<float>(e.motion.x),
+                               static_cast<float>(e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    api->touch(ZOLT_TOUCH_ENDED, 0, static_cast<float>(e.button.x),
+                               static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) api->key(ZOLT_KEY_BACK);
+                if (e.key.keysym.sym == SDLK_F1) api->key(ZOLT_KEY_MENU);
+                if (e.key.keysym.sym == SDLK_BACKSPACE && textInput) api->deleteBackward();
+                if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput) {
+                    api->insertText("\n");
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (textInput) api->insertText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) api->enterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) api->enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+    // The keyboard follows the attached text field.
+    const bool shown = api->isKeyboardShown() != 0;
+    if (shown != textInput) {
+        if (shown) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    return shown;
+}
+
+// Headless: frames of exactly dt, as fast as they go. Window: events first, frames with the
+// measured time, paced to the director's frame interval, then the buffers are swapped.
+// Screenshots are taken after the frame has drawn. Returns the exit code.
+int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
+    if (o.headless) {
+        if (!api->createHeadlessContext(o.width, o.height)) {
+            std::fprintf(stderr, "zolt_host: no offscreen GL context; running without drawing\n");
+        }
+    } else if (!api->createWindow("zolt", o.width, o.height)) {
+        std::fprintf(stderr, "zolt_host: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    init(nullptr, nullptr, o.width, o.height);
+    const int frames = o.frames >= 0 ? o.frames : (o.headless ? 120 : 0);
+    int failures = 0;
+    int frame = 0;
+    bool running = true;
+    bool mouseDown = false;
+    bool textInput = false;
+    for (; running && (frames == 0 || frame < frames); ++frame) {
+        if (!o.headless) textInput = pumpEvents(api, mouseDown, textInput);
+        scheduledInput(api, o, frame, init);
+        const Uint64 start = SDL_GetPerformanceCounter();
+        running = (o.headless ? api->stepFrame(o.dt) : api->renderFrame()) != 0;
+        for (const Shot& s : o.shots) {
+            if (s.frame != frame) continue;
+            if (running && api->saveScreenshot(s.path.c_str())) {
+                std::printf("zolt_host: screenshot %s\n", s.path.c_str());
+            } else {
+                std::fprintf(stderr, "zolt_host: could not write screenshot %s\n", s.path.c_str());
+                ++failures;
+            }
+        }
+        if (!o.headless && running) {
+            api->swapBuffers();
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            const double wait = api->animationInterval() - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+    if (running) {
+        api->end();
+        api->stepFrame(0);  // shuts the engine down
+    }
+    std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
+    std::fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    if (o.library.empty()) o.library = defaultLibrary();
+    if (o.library.empty()) {
+        std::fprintf(stderr, "zolt_host: no game library found; pass --library PATH\n");
+        return 2;
+    }
+    void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        std::fprintf(stderr, "zolt_host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+        return 1;
+    }
+    auto getInterface = reinterpret_cast<ZoltHostInterfaceFunction>(dlsym(lib, "zoltHostInterface"));
+    auto init = reinterpret_cast<NativeInit>(dlsym(lib, "Java_org_dovrakit_lib_DovrakitRenderer_nativeInit"));
+    const ZoltHostInterface* api = getInterface != nullptr ? getInterface() : nullptr;
+    if (api == nullptr || init == nullptr || api->version != ZOLT_HOST_INTERFACE_VERSION) {
+        std::fprintf(stderr, "zolt_host: %s is not a game library of this engine\n", o.library.c_str());
+        return 1;
+    }
+    std::printf("zolt_host: %s (%s, %dx%d)\n", o.library.c_str(), o.headless ? "headless" : "window", o.width,
+                o.height);
+    std::fflush(stdout);
+    // The library stays loaded until the process ends: its static objects may be used at exit.
+    return run(api, o, init);
+}
