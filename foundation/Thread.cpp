@@ -2,6 +2,7 @@
 
 #include <sys/select.h>
 
+#include <cerrno>
 #include <cstdio>
 
 CThread::CThread() : thread_(), running_(false) {}
@@ -33,7 +34,9 @@ int CThread::Terminate() {
     if (!running_.get()) return -1;
     running_.getAndSet(false);
     void* result = nullptr;
-    int err = pthread_join(thread_, &result);
+    // A worker that terminates its own object cannot join itself: that join fails as the C
+    // library would fail it, without asking it to.
+    int err = pthread_equal(thread_, pthread_self()) ? EDEADLK : pthread_join(thread_, &result);
     if (err != 0) {
         printf("pthread_join error : %d, %d, %d %d\n", err, 0, 3, 22);
         // The thread was not joined (for instance when it terminates itself); let it release

@@ -1,6 +1,9 @@
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,51 @@ TEST(ThreadTest, DestroyingARunningThreadObjectStopsAndJoinsIt) {
     delete worker;
     // The worker did not outlive its object (the sanitizer build would see a use after free).
     EXPECT_EQ(1, log.exits.load());
+}
+
+// Stops itself from inside its loop, so the join of its own thread fails.
+class SelfStoppingWorker : public CThread {
+public:
+    explicit SelfStoppingWorker(WorkerLog* log) : log_(log) {}
+    ~SelfStoppingWorker() override { Terminate(); }
+    void WorkLoop() override {
+        ++log_->entries;
+        if (log_->entries.load() == 1) {
+            result = Terminate();
+            stoppedInside = !IsRunning();
+        } else {
+            while (IsRunning()) Sleep(1);
+        }
+        ++log_->exits;
+    }
+    std::atomic<int> result{-2};
+    std::atomic<bool> stoppedInside{false};
+
+private:
+    WorkerLog* log_;
+};
+
+TEST(ThreadTest, FailedJoinIsPrintedAndLeavesTheObjectStopped) {
+    WorkerLog log;
+    SelfStoppingWorker worker(&log);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(worker.StartThread());
+    ASSERT_TRUE(WaitFor([&] { return log.exits.load() == 1; }));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "pthread_join error : %d, %d, %d %d\n", EDEADLK, 0, 3, 22);
+    EXPECT_EQ(expected, out);
+    EXPECT_EQ(0, worker.result.load());
+    EXPECT_TRUE(worker.stoppedInside.load());
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(-1, worker.Terminate());
+
+    // Stopped, so it can be started again (the first thread was let go, not left unjoined).
+    ASSERT_TRUE(worker.StartThread());
+    ASSERT_TRUE(WaitFor([&] { return log.entries.load() == 2; }));
+    EXPECT_EQ(0, worker.Terminate());
+    EXPECT_EQ(2, log.exits.load());
 }
 
 class LoadTimeWorker : public CThread, public CSingleton<LoadTimeWorker> {
