@@ -173,9 +173,9 @@ TEST(SwfShapeTest, EdgesAndEndRecordAlignment) {
   EXPECT_EQ(6, c->control_delta_y);
   EXPECT_EQ(700, c->anchor_delta_x);
   EXPECT_EQ(-8, c->anchor_delta_y);
-  unsigned char after;
-  s >> after;  // the end record's leftover bits are dropped
-  EXPECT_EQ(0x5C, after);
+  BitValue<unsigned char, 4> after;
+  s >> after;  // the end record's leftover bits are dropped: a bit field starts at the next byte
+  EXPECT_EQ(0x5, after);
   for (auto* rec : recs) delete rec;
 }
 
