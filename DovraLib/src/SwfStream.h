@@ -290,10 +290,9 @@ class SwfStream : public CBufferStream {
   // unsigned ones zero-extended; width 0 gives 0.
   template <typename T>
   void ReadBitsValue(T& value, int width) {
-    if (IsSigned<T>())
-      value = static_cast<T>(ReadSBits(width));
-    else
-      value = static_cast<T>(ReadUBits(width));
+    value = static_cast<T>(ReadUBits(width));
+    if (IsSigned<T>() && width > 0 && HasSignBit(value, static_cast<unsigned int>(width)))
+      DoSignExtension(value, static_cast<unsigned int>(width));
   }
 
   // Number of bytes a field of w bits touches.
@@ -301,6 +300,17 @@ class SwfStream : public CBufferStream {
   template <typename T>
   static constexpr bool IsSigned() {
     return static_cast<T>(-1) < static_cast<T>(0);
+  }
+  static bool IsBitSet(uint32_t value, unsigned int bit) { return bit < 32 && ((value >> bit) & 1u) != 0; }
+  // Whether bit width - 1 of a field of width bits is set.
+  template <typename T>
+  static bool HasSignBit(T& value, unsigned int width) {
+    return width > 0 && IsBitSet(static_cast<uint32_t>(value), width - 1);
+  }
+  // Sets every bit of value from bit width up to the top bit of T.
+  template <typename T>
+  static void DoSignExtension(T& value, unsigned int width) {
+    if (width < 32) value = static_cast<T>(static_cast<uint32_t>(value) | (~0u << width));
   }
 
  private:
