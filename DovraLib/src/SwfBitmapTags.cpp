@@ -27,6 +27,7 @@ SwfTag* ParseLossless(SwfStream& stream, unsigned int length) {
   const unsigned int start = stream.GetCurrentIndex();
   if (length < 7 || stream.GetRemaining() < length) return nullptr;
   SwfTag_DefineBitsLossless* tag = new SwfTag_DefineBitsLossless();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->character_id >> tag->format >> tag->width >> tag->height;
   const unsigned int compressed = length - (stream.GetCurrentIndex() - start);
 
@@ -56,6 +57,7 @@ SwfTag* ParseLossless(SwfStream& stream, unsigned int length) {
 SwfTag* SwfTagParser_DefineBits::Parse(SwfStream& stream, unsigned int length) {
   if (length < 2 || stream.GetRemaining() < length) return nullptr;
   SwfTag_DefineBits* tag = new SwfTag_DefineBits();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->character_id;
   tag->jpeg_data_count = length - 2;
   tag->jpeg_data = CopyBytes(stream, tag->jpeg_data_count);
@@ -69,6 +71,7 @@ SwfTag* SwfTagParser_DefineBits::Parse(SwfStream& stream, unsigned int length) {
 SwfTag* SwfTagParser_DefineBitsJpeg3::Parse(SwfStream& stream, unsigned int length) {
   if (length < 6 || stream.GetRemaining() < length) return nullptr;
   SwfTag_DefineBitsJpeg3* tag = new SwfTag_DefineBitsJpeg3();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->character_id >> tag->jpeg_data_count;
   if (tag->jpeg_data_count > length - 6) {
     delete tag;

@@ -7,12 +7,14 @@ SwfTag_DefineSprite::~SwfTag_DefineSprite() { ClearContainer(tags); }
 
 SwfTag* SwfTagParser_SetBackgroundColor::Parse(SwfStream& stream, unsigned int) {
   SwfTag_SetBackgroundColor* tag = new SwfTag_SetBackgroundColor();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->color.red >> tag->color.green >> tag->color.blue;
   return tag;
 }
 
 SwfTag* SwfTagParser_RemoveObject2::Parse(SwfStream& stream, unsigned int) {
   SwfTag_RemoveObject2* tag = new SwfTag_RemoveObject2();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->depth;
   return tag;
 }
@@ -24,6 +26,7 @@ namespace {
 SwfTag* ParsePlaceObject(SwfStream& stream, SwfTagType::T code) {
   const bool v3 = code == SwfTagType::PlaceObject3;
   SwfTag_PlaceObject* tag = new SwfTag_PlaceObject(code);
+  stream.TakeRecordBytes(sizeof *tag);
   stream.ClearReadBitData();
   stream >> tag->has_clip_actions >> tag->has_clip_depth >> tag->has_name >> tag->has_ratio >>
       tag->has_color_transform >> tag->has_matrix >> tag->has_character >> tag->move;
@@ -60,6 +63,7 @@ SwfTag* SwfTagParser_PlaceObject3::Parse(SwfStream& stream, unsigned int) {
 SwfTag* SwfTagParser_DefineSprite::Parse(SwfStream& stream, unsigned int) {
   if (stream.GetSpriteDepth() >= SwfStream::kMaxSpriteDepth) return nullptr;
   SwfTag_DefineSprite* sprite = new SwfTag_DefineSprite();
+  stream.TakeRecordBytes(sizeof *sprite);
   stream >> sprite->character_id >> sprite->frame_count;
   // The stream is limited to the sprite's body, so the loop ends at its end.
   const SwfTagParser* registry = CSingleton<SwfTagParser>::Get();

@@ -30,6 +30,7 @@ SwfStream& operator>>(SwfStream& stream, SwfGradientGlowFilter& f) {
   stream >> f.num_colors;
   for (unsigned int i = 0; i < f.num_colors; ++i) {
     SwfColor* color = new SwfColor();
+    stream.TakeRecordBytes(sizeof *color);
     stream >> *color;
     f.colors.push_back(color);
   }
@@ -82,6 +83,7 @@ SwfStream& operator>>(SwfStream& stream, SwfFilterList& list) {
   stream >> list.number_of_filters;
   for (unsigned int i = 0; i < list.number_of_filters && !stream.IsOverrun(); ++i) {
     SwfFilter* filter = new SwfFilter();
+    stream.TakeRecordBytes(sizeof *filter);
     stream >> *filter;
     list.filters.push_back(filter);
   }

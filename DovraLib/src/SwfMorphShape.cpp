@@ -14,6 +14,7 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphGradient& g) {
   stream >> g.num_gradients;
   for (unsigned int i = 0; i < g.num_gradients && !stream.IsOverrun(); ++i) {
     SwfMorphGradRecord* record = new SwfMorphGradRecord();
+    stream.TakeRecordBytes(sizeof *record);
     stream >> *record;
     g.records.push_back(record);
   }
@@ -41,6 +42,7 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphFillStyleArray& a) {
   }
   for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
     SwfMorphFillStyle* style = new SwfMorphFillStyle();
+    stream.TakeRecordBytes(sizeof *style);
     stream >> *style;
     a.fill_styles.push_back(style);
   }
@@ -60,6 +62,7 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphLineStyleArray& a) {
   }
   for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
     SwfMorphLineStyle* style = new SwfMorphLineStyle();
+    stream.TakeRecordBytes(sizeof *style);
     stream >> *style;
     a.line_styles.push_back(style);
   }
@@ -68,6 +71,7 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphLineStyleArray& a) {
 
 SwfTag* SwfTagParser_DefineMorphShape::Parse(SwfStream& stream, unsigned int) {
   SwfTag_DefineMorphShape* tag = new SwfTag_DefineMorphShape();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->character_id >> tag->start_bounds >> tag->end_bounds >> tag->offset;
   stream >> tag->morph_fill_styles >> tag->morph_line_styles;
   tag->start_edges.Load(stream, SwfTagType::DefineMorphShape);

@@ -37,6 +37,7 @@ void SwfGradient::Load(SwfStream& stream, bool focal, SwfGradient& gradient) {
   unsigned int count = gradient.flags & 0x0F;
   for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
     SwfGradientRecord record;
+    stream.TakeRecordBytes(sizeof record);
     stream >> record.ratio;
     SwfColor::Load(stream, SwfTagType::DefineShape, record.color);
     gradient.records.push_back(record);
@@ -61,19 +62,23 @@ void SwfFillStyleParser::Parse(SwfStream& stream, SwfTagType::T code, bc::vector
     stream >> type;
     if (SwfFillStyle::IsSolid(type)) {
       SwfFillStyle_Solid* solid = new SwfFillStyle_Solid(type);
+      stream.TakeRecordBytes(sizeof *solid);
       SwfColor::Load(stream, code, solid->color);
       styles.push_back(solid);
     } else if (SwfFillStyle::IsGradient(type)) {
       SwfFillStyle_Gradient* gradient = new SwfFillStyle_Gradient(type);
+      stream.TakeRecordBytes(sizeof *gradient);
       stream >> gradient->gradient_matrix;
       SwfGradient::Load(stream, type == 0x13, gradient->gradient);
       styles.push_back(gradient);
     } else if (SwfFillStyle::IsBitmap(type)) {
       SwfFillStyle_Bitmap* bitmap = new SwfFillStyle_Bitmap(type);
+      stream.TakeRecordBytes(sizeof *bitmap);
       stream >> bitmap->bitmap_id >> bitmap->bitmap_matrix;
       styles.push_back(bitmap);
     } else {
       // Unknown type: keep the index of the entries that follow.
+      stream.TakeRecordBytes(sizeof(SwfFillStyle*));
       styles.push_back(nullptr);
     }
   }
@@ -84,6 +89,7 @@ void SwfLineStyleParser::Parse(SwfStream& stream, SwfTagType::T code, bc::vector
   if (code == SwfTagType::DefineShape4) return;  // counted, nothing read
   for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
     SwfLineStyle* style = new SwfLineStyle();
+    stream.TakeRecordBytes(sizeof *style);
     stream >> style->width;
     SwfColor::Load(stream, code, style->color);
     styles.push_back(style);
@@ -106,6 +112,7 @@ void SwfShapeRecordsParser::Parse(SwfStream& stream, SwfTagType::T code, unsigne
     if (stream.IsOverrun()) return;
     if (!type_flag) {
       SwfShapeRecord_StyleChange* change = new SwfShapeRecord_StyleChange();
+      stream.TakeRecordBytes(sizeof *change);
       change->state_new_styles = (flags & 0x10) != 0;
       change->state_line_style = (flags & 0x08) != 0;
       change->state_fill_style1 = (flags & 0x04) != 0;
@@ -131,6 +138,7 @@ void SwfShapeRecordsParser::Parse(SwfStream& stream, SwfTagType::T code, unsigne
       int num_bits = static_cast<int>(flags & 0x0F) + 2;
       if ((flags & 0x10) != 0) {
         SwfShapeRecord_StraightEdge* edge = new SwfShapeRecord_StraightEdge();
+        stream.TakeRecordBytes(sizeof *edge);
         stream >> edge->general_line;
         if (!edge->general_line) stream >> edge->vertical_line;
         if (edge->general_line || !edge->vertical_line) stream >> edge->delta_x(num_bits);
@@ -138,6 +146,7 @@ void SwfShapeRecordsParser::Parse(SwfStream& stream, SwfTagType::T code, unsigne
         records.push_back(edge);
       } else {
         SwfShapeRecord_CurvedEdge* edge = new SwfShapeRecord_CurvedEdge();
+        stream.TakeRecordBytes(sizeof *edge);
         stream >> edge->control_delta_x(num_bits) >> edge->control_delta_y(num_bits) >>
             edge->anchor_delta_x(num_bits) >> edge->anchor_delta_y(num_bits);
         records.push_back(edge);
@@ -168,6 +177,7 @@ namespace {
 
 SwfTag* ParseDefineShape(SwfStream& stream, SwfTagType::T code) {
   SwfTag_DefineShape* tag = new SwfTag_DefineShape();
+  stream.TakeRecordBytes(sizeof *tag);
   stream >> tag->character_id >> tag->bounds;
   tag->shape.Load(stream, code);
   return tag;

@@ -11,7 +11,7 @@
 class CBufferStream {
  public:
   CBufferStream(const unsigned char* buffer, unsigned int size)
-      : buffer_(buffer), index_(0), unread_bits_(0), current_byte_(0), size_(size), overrun_(false) {}
+      : buffer_(buffer), index_(0), unread_bits_(0), current_byte_(0), size_(size), overrun_(false), stopped_(false) {}
 
   // Drops the unread bits of the current byte.
   void ClearReadBitData() {
@@ -30,8 +30,11 @@ class CBufferStream {
   void SetCurrentIndex(uint64_t index) { index_ = index < size_ ? static_cast<unsigned int>(index) : size_; }
 
   bool IsEob() const { return index_ >= size_; }
-  // True once any read asked for a byte beyond the end.
-  bool IsOverrun() const { return overrun_; }
+  // True once any read asked for a byte beyond the end, or once the stream was stopped.
+  bool IsOverrun() const { return overrun_ || stopped_; }
+  // Ends the reading for good: from now on the stream reports an overrun in
+  // every window, so the record being read is dropped and the tag loops end.
+  void Stop() { stopped_ = true; }
   const unsigned char* GetBuffer() const { return buffer_; }
   unsigned int GetCurrentIndex() const { return index_; }
   unsigned int GetSize() const { return size_; }
@@ -61,9 +64,10 @@ class CBufferStream {
     overrun_ = false;
     return outer;
   }
-  // Restores the enclosing window; returns whether a read passed this one.
+  // Restores the enclosing window; returns whether a read passed this one
+  // (or the stream was stopped inside it).
   bool CloseWindow(const Window& outer) {
-    bool overran = overrun_;
+    bool overran = overrun_ || stopped_;
     size_ = outer.size;
     overrun_ = outer.overrun;
     return overran;
@@ -106,6 +110,7 @@ class CBufferStream {
   unsigned char current_byte_;
   unsigned int size_;
   bool overrun_;
+  bool stopped_;
 };
 
 template <>
@@ -190,9 +195,18 @@ class SwfStream : public CBufferStream {
   static constexpr int kMaxSpriteDepth = 32;
   // Pixel bytes that the bitmap tags of one file may inflate, in all.
   static constexpr uint64_t kBitmapByteBudget = 128ull * 1024 * 1024;
+  // Memory that the parsed records of one file may take, in all. A record can
+  // be far larger than the bytes it is read from (a filter of an unknown id is
+  // one byte), so the inflated-size cap alone does not bound it.
+  static constexpr uint64_t kRecordByteBudget = 64ull * 1024 * 1024;
+  // Counted with each record besides its size: its slot in a vector and the heap's own bookkeeping.
+  static constexpr uint64_t kRecordOverhead = 16;
 
   SwfStream(const unsigned char* buffer, unsigned int size)
-      : CBufferStream(buffer, size), sprite_depth_(0), bitmap_bytes_left_(kBitmapByteBudget) {}
+      : CBufferStream(buffer, size),
+        sprite_depth_(0),
+        bitmap_bytes_left_(kBitmapByteBudget),
+        record_bytes_left_(kRecordByteBudget) {}
   virtual ~SwfStream() {}
 
   // State of the one parse that owns the stream.
@@ -204,6 +218,18 @@ class SwfStream : public CBufferStream {
     if (n > bitmap_bytes_left_) return false;
     bitmap_bytes_left_ -= n;
     return true;
+  }
+  // Counts one new record of n bytes against the file's record budget. When
+  // the budget is spent the stream stops (Stop): the parse ends with the
+  // complete records read before, and the one being read is dropped.
+  void TakeRecordBytes(uint64_t n) {
+    n += kRecordOverhead;
+    if (n > record_bytes_left_) {
+      record_bytes_left_ = 0;
+      Stop();
+      return;
+    }
+    record_bytes_left_ -= n;
   }
 
   SwfStream& operator>>(unsigned char& v) {
@@ -264,10 +290,9 @@ class SwfStream : public CBufferStream {
   // unsigned ones zero-extended; width 0 gives 0.
   template <typename T>
   void ReadBitsValue(T& value, int width) {
-    if (IsSigned<T>())
-      value = static_cast<T>(ReadSBits(width));
-    else
-      value = static_cast<T>(ReadUBits(width));
+    value = static_cast<T>(ReadUBits(width));
+    if (IsSigned<T>() && width > 0 && HasSignBit(value, static_cast<unsigned int>(width)))
+      DoSignExtension(value, static_cast<unsigned int>(width));
   }
 
   // Number of bytes a field of w bits touches.
@@ -276,8 +301,20 @@ class SwfStream : public CBufferStream {
   static constexpr bool IsSigned() {
     return static_cast<T>(-1) < static_cast<T>(0);
   }
+  static bool IsBitSet(uint32_t value, unsigned int bit) { return bit < 32 && ((value >> bit) & 1u) != 0; }
+  // Whether bit width - 1 of a field of width bits is set.
+  template <typename T>
+  static bool HasSignBit(T& value, unsigned int width) {
+    return width > 0 && IsBitSet(static_cast<uint32_t>(value), width - 1);
+  }
+  // Sets every bit of value from bit width up to the top bit of T.
+  template <typename T>
+  static void DoSignExtension(T& value, unsigned int width) {
+    if (width < 32) value = static_cast<T>(static_cast<uint32_t>(value) | (~0u << width));
+  }
 
  private:
   int sprite_depth_;
   uint64_t bitmap_bytes_left_;
+  uint64_t record_bytes_left_;
 };

@@ -22,7 +22,10 @@ SwfTag* SwfTagParser_Interface::Parse(SwfStream& stream, unsigned int length) {
 
 SwfTag* SwfTagParser_End::Parse(SwfStream&, unsigned int) { return new SwfTag_End(); }
 
-SwfTag* SwfTagParser_ShowFrame::Parse(SwfStream&, unsigned int) { return new SwfTag_ShowFrame(); }
+SwfTag* SwfTagParser_ShowFrame::Parse(SwfStream& stream, unsigned int) {
+  stream.TakeRecordBytes(sizeof(SwfTag_ShowFrame));
+  return new SwfTag_ShowFrame();
+}
 
 SwfTagParser::SwfTagParser() {
   Register(new SwfTagParser_End());

@@ -63,6 +63,14 @@ TEST(SwfBitmapTest, LosslessPixelsInflatedInFileOrder) {
     EXPECT_EQ(2, l->height);
     EXPECT_EQ(pixels, Bytes(l->pixels, l->pixels + 16));
   }
+  // Not square: width is read before height.
+  const Bytes wide = SamplePixels(3, 1, 4);
+  OneTag r = ParseOneTag(kDefineBitsLossless, DefineBitsLosslessBody(9, 5, 3, 1, Zlib(wide)));
+  ASSERT_NE(nullptr, r.tag);
+  auto* l = As<SwfTag_DefineBitsLossless>(r.tag);
+  EXPECT_EQ(3, l->width);
+  EXPECT_EQ(1, l->height);
+  EXPECT_EQ(wide, Bytes(l->pixels, l->pixels + wide.size()));
 }
 
 TEST(SwfBitmapTest, LosslessShortOrFailedInflationLeavesZeros) {

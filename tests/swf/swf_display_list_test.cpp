@@ -47,6 +47,66 @@ TEST(SwfDisplayListTest, PlaceObject2ByteExamples) {
   }
 }
 
+TEST(SwfDisplayListTest, PlaceObjectEachFlagAloneReadsItsOwnField) {
+  // One optional field at a time, as raw bytes: a flag read from the wrong bit
+  // or a field read in the wrong order shows in the record.
+  struct Case {
+    const char* what;
+    uint16_t code;
+    Bytes body;
+    uint8_t flags;  // the eight PlaceObject2 flags, clip actions first
+    uint16_t character_id, ratio, clip_depth;
+    const char* name;
+    int16_t red_add;
+    uint8_t blend_mode, bitmap_cache;
+    size_t filters;
+  } cases[] = {
+      {"clip actions (not read)", kPlaceObject2, {0x80, 0x01, 0x00, 0xAA, 0xBB}, 0x80, 0, 0, 0, "", 0, 0, 0, 0},
+      {"clip depth", kPlaceObject2, {0x40, 0x01, 0x00, 0x05, 0x00}, 0x40, 0, 0, 5, "", 0, 0, 0, 0},
+      {"name", kPlaceObject2, {0x20, 0x01, 0x00, 'n', 'm', 0x00}, 0x20, 0, 0, 0, "nm", 0, 0, 0, 0},
+      {"ratio", kPlaceObject2, {0x10, 0x01, 0x00, 0x09, 0x00}, 0x10, 0, 9, 0, "", 0, 0, 0, 0},
+      // CXFORMWITHALPHA with add terms only, 8 bits each: 0x10 0x20 0x30 0x7F.
+      {"colour transform", kPlaceObject2, {0x08, 0x01, 0x00, 0xA0, 0x40, 0x80, 0xC1, 0xFC}, 0x08, 0, 0, 0, "",
+       0x10, 0, 0, 0},
+      {"matrix", kPlaceObject2, {0x04, 0x01, 0x00, 0x00}, 0x04, 0, 0, 0, "", 0, 0, 0, 0},
+      {"character", kPlaceObject2, {0x02, 0x01, 0x00, 0x03, 0x00}, 0x02, 3, 0, 0, "", 0, 0, 0, 0},
+      {"cache as bitmap", kPlaceObject3, {0x00, 0x04, 0x01, 0x00, 0x01}, 0x00, 0, 0, 0, "", 0, 0, 1, 0},
+      {"blend mode", kPlaceObject3, {0x00, 0x02, 0x01, 0x00, 0x0C}, 0x00, 0, 0, 0, "", 0, 0x0C, 0, 0},
+      {"filter list", kPlaceObject3, {0x00, 0x01, 0x01, 0x00, 0x01, 0x09}, 0x00, 0, 0, 0, "", 0, 0, 0, 1},
+      {"PlaceObject3 with PlaceObject2 fields", kPlaceObject3, {0x12, 0x00, 0x01, 0x00, 0x03, 0x00, 0x09, 0x00},
+       0x12, 3, 9, 0, "", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OneTag r = ParseOneTag(c.code, c.body);
+    ASSERT_TRUE(r.marker_found);
+    ASSERT_NE(nullptr, r.tag);
+    auto* po = As<SwfTag_PlaceObject>(r.tag);
+    const bool flags[8] = {po->has_clip_actions, po->has_clip_depth, po->has_name,  po->has_ratio,
+                           po->has_color_transform, po->has_matrix, po->has_character, po->move};
+    for (int bit = 0; bit < 8; ++bit) EXPECT_EQ((c.flags & (0x80 >> bit)) != 0, flags[bit]) << "flag " << bit;
+    // PlaceObject3: 3 reserved bits, then has image, class name, cache as bitmap, blend mode, filter list.
+    const uint8_t flags3 = c.code == kPlaceObject3 ? c.body[1] : 0;
+    const bool v3_flags[5] = {po->has_image, po->has_class_name, po->has_cache_as_bitmap, po->has_blend_mode,
+                              po->has_filter_list};
+    for (int bit = 0; bit < 5; ++bit) EXPECT_EQ((flags3 & (0x10 >> bit)) != 0, v3_flags[bit]) << "flag3 " << bit;
+    EXPECT_EQ(1, po->depth);
+    EXPECT_EQ(c.character_id, po->character_id);
+    EXPECT_EQ(c.ratio, po->ratio);
+    EXPECT_EQ(c.clip_depth, po->clip_depth);
+    EXPECT_STREQ(c.name, po->name.c_str());
+    EXPECT_EQ(c.red_add, po->color_transform.red_add_term);
+    if (c.red_add != 0) {
+      EXPECT_EQ(0x7F, po->color_transform.alpha_add_term);
+      EXPECT_FALSE(po->color_transform.has_mult_terms);
+      EXPECT_EQ(0, po->color_transform.red_mult_term);
+    }
+    EXPECT_EQ(c.blend_mode, po->blend_mode);
+    EXPECT_EQ(c.bitmap_cache, po->bitmap_cache);
+    EXPECT_EQ(c.filters, po->filter_list.filters.size());
+  }
+}
+
 TEST(SwfDisplayListTest, PlaceObjectEveryFieldRoundTrip) {
   for (bool v3 : {false, true}) {
     SCOPED_TRACE(v3);

@@ -49,16 +49,20 @@ TEST(SwfMorphShapeTest, GradientBitmapAndUnknownFillsWithExtendedCounts) {
   bitmap.end_matrix.translate_x = -100;
   MorphFill unknown;
   unknown.type = 0x20;
-  Bytes body = DefineMorphShapeBody(1, {}, {}, {gradient, bitmap, unknown}, {}, RectangleEdges(20, 20),
+  MorphFill linear;
+  linear.type = 0x10;
+  linear.end_matrix.translate_y = 60;
+  linear.gradient = {{{1, {5, 5, 5, 5}}, {2, {6, 6, 6, 6}}}};
+  Bytes body = DefineMorphShapeBody(1, {}, {}, {gradient, bitmap, unknown, linear}, {}, RectangleEdges(20, 20),
                                     RectangleEdges(40, 40), /*extended_counts=*/true);
   OneTag r = ParseOneTag(kDefineMorphShape, body);
   ASSERT_TRUE(r.marker_found);
   ASSERT_NE(nullptr, r.tag);
   auto* m = As<SwfTag_DefineMorphShape>(r.tag);
   EXPECT_EQ(0xFF, m->morph_fill_styles.count);
-  EXPECT_EQ(3, m->morph_fill_styles.extended_count);
+  EXPECT_EQ(4, m->morph_fill_styles.extended_count);
   const auto& fills = m->morph_fill_styles.fill_styles;
-  ASSERT_EQ(3u, fills.size());
+  ASSERT_EQ(4u, fills.size());
   EXPECT_FLOAT_EQ(0.5f, fills[0]->start_gradient_matrix.rotate_skew0.ToFloat());
   ASSERT_EQ(2u, fills[0]->gradient.records.size());
   EXPECT_EQ(250, fills[0]->gradient.records[1]->end_ratio);
@@ -66,6 +70,9 @@ TEST(SwfMorphShapeTest, GradientBitmapAndUnknownFillsWithExtendedCounts) {
   EXPECT_EQ(77, fills[1]->bitmap_id);
   EXPECT_EQ(-100, fills[1]->end_bitmap_matrix.translate_x);
   EXPECT_EQ(0x20, fills[2]->fill_type);
+  EXPECT_EQ(60, fills[3]->end_gradient_matrix.translate_y);
+  ASSERT_EQ(1u, fills[3]->gradient.records.size());
+  EXPECT_EQ(2, fills[3]->gradient.records[0]->end_ratio);
   EXPECT_EQ(0xFF, m->morph_line_styles.count);
   EXPECT_EQ(0, m->morph_line_styles.extended_count);
   EXPECT_EQ(5u, m->end_edges.shape_records.size());

@@ -23,6 +23,9 @@ TEST(SwfShapeTest, FillStyleArrayKinds) {
   linear.type = 0x10;
   linear.matrix.has_scale = true;
   linear.gradient.records = {{0, {1, 2, 3, 255}}, {255, {4, 5, 6, 255}}};
+  FillStyle radial = linear;
+  radial.type = 0x12;
+  radial.gradient.records = {{7, {9, 8, 7, 255}}};
   FillStyle focal = linear;
   focal.type = 0x13;
   focal.gradient.focal_fraction = 0x80;
@@ -33,14 +36,14 @@ TEST(SwfShapeTest, FillStyleArrayKinds) {
   for (uint16_t code : {kDefineShape, kDefineShape2}) {
     SCOPED_TRACE(code);
     BitWriter w;
-    WriteFillStyles(w, code, {solid, linear, focal, bitmap}, /*extended=*/true);
+    WriteFillStyles(w, code, {solid, linear, focal, bitmap, radial}, /*extended=*/true);
     w.U8(0xAB);
     Bytes bytes = w.bytes();
-    ASSERT_EQ(0xFF, bytes[0]);  // 0xFF 0x04 0x00: a 16-bit count, also under DefineShape
+    ASSERT_EQ(0xFF, bytes[0]);  // 0xFF 0x05 0x00: a 16-bit count, also under DefineShape
     SwfStream s = StreamOf(bytes);
     bc::vector<SwfFillStyle*> styles;
     SwfFillStyleParser::Parse(s, static_cast<SwfTagType::T>(code), styles);
-    ASSERT_EQ(4u, styles.size());
+    ASSERT_EQ(5u, styles.size());
     auto* sf = FillAs<SwfFillStyle_Solid>(styles[0]);
     EXPECT_EQ(0x00, sf->type);
     EXPECT_EQ(255, sf->color.alpha);  // RGB: alpha 255
@@ -58,6 +61,11 @@ TEST(SwfShapeTest, FillStyleArrayKinds) {
     EXPECT_EQ(0x41, bf->type);
     EXPECT_EQ(5, bf->bitmap_id);
     EXPECT_EQ(40, bf->bitmap_matrix.translate_x);
+    auto* rg = FillAs<SwfFillStyle_Gradient>(styles[4]);
+    EXPECT_EQ(0x12, rg->type);
+    ASSERT_EQ(1u, rg->gradient.records.size());
+    EXPECT_EQ(7, rg->gradient.records[0].ratio);
+    EXPECT_EQ(8, rg->gradient.records[0].color.green);
     unsigned char after;
     s >> after;
     EXPECT_EQ(0xAB, after);
@@ -165,9 +173,9 @@ TEST(SwfShapeTest, EdgesAndEndRecordAlignment) {
   EXPECT_EQ(6, c->control_delta_y);
   EXPECT_EQ(700, c->anchor_delta_x);
   EXPECT_EQ(-8, c->anchor_delta_y);
-  unsigned char after;
-  s >> after;  // the end record's leftover bits are dropped
-  EXPECT_EQ(0x5C, after);
+  BitValue<unsigned char, 4> after;
+  s >> after;  // the end record's leftover bits are dropped: a bit field starts at the next byte
+  EXPECT_EQ(0x5, after);
   for (auto* rec : recs) delete rec;
 }
 

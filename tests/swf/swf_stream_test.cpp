@@ -86,7 +86,7 @@ TEST(SwfStreamTest, ThirteenBitFieldPutsFirstFiveBitsInUpperByte) {
 
 TEST(SwfStreamTest, ByteFieldsAreLittleEndian) {
   BitWriter w;
-  w.U16(0xBEEF).U32(0xDEADBEEF).F32(1.5f).Fixed8(30, 0x80).Fixed(-2, 0x4000).U8(0xFE);
+  w.U16(0xBEEF).U32(0xDEADBEEF).F32(1.5f).Fixed8(30, 0x80).Fixed(-2, 0x4000).U8(0xFE).Fixed8(-2, 0x40);
   Bytes bytes = w.bytes();
   SwfStream s = StreamOf(bytes);
   unsigned short u16;
@@ -105,6 +105,10 @@ TEST(SwfStreamTest, ByteFieldsAreLittleEndian) {
   EXPECT_EQ(-2, f16.integer);
   EXPECT_FLOAT_EQ(-1.75f, f16.ToFloat());
   EXPECT_EQ(-2, sc);
+  FixedPoint2 negative;
+  s >> negative;  // the integer byte is signed, the fraction is not
+  EXPECT_EQ(-2, negative.integer);
+  EXPECT_FLOAT_EQ(-1.75f, negative.ToFloat());
   EXPECT_TRUE(s.IsEob());
 }
 

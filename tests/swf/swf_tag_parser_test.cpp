@@ -2,8 +2,10 @@
 
 #include "SwfCharacterList.h"
 #include "SwfData.h"
+#include "SwfDisplayListTags.h"
 #include "SwfTagParser.h"
 #include "foundation/Singleton.h"
+#include "support/swf/SwfTagWriter.h"
 #include "support/swf/SwfWriter.h"
 
 using swftest::Bytes;
@@ -151,4 +153,45 @@ TEST(SwfCharacterListTest, FirstTagWinsAndClearEmpties) {
   EXPECT_EQ(nullptr, list.Get(7));
   list.Clear();
   EXPECT_EQ(nullptr, list.Get(5));
+}
+
+TEST(SwfTagParserTest, RecordMemoryOfAFileIsBounded) {
+  // A filter of an unknown id takes one byte of the file and a whole filter
+  // record in memory: 1000 placements of 255 such filters would hold some
+  // 100 MiB. The parse stops once the file's record budget is spent and keeps
+  // the complete records read before.
+  swftest::PlaceObject p;
+  p.v3 = true;
+  p.character_id = 1;
+  p.has_filters = true;
+  swftest::FilterSpec unknown;
+  unknown.id = 8;
+  p.filters.assign(255, unknown);
+  const Bytes place = Tag(swftest::kPlaceObject3, swftest::PlaceObjectBody(p));
+  const size_t placements = 1000;
+  Bytes tags;
+  for (size_t i = 0; i < placements; ++i) tags.insert(tags.end(), place.begin(), place.end());
+  tags = Concat({tags, swftest::ShowFrameTag(), swftest::EndTag()});
+
+  SwfStream s = StreamOf(tags);
+  SwfData data;
+  Registry()->ParseTags(s, &data);
+  ASSERT_FALSE(data.tags.empty());
+  EXPECT_LT(data.tags.size(), placements);  // the ShowFrame after them is not reached either
+  size_t filters = 0;
+  for (SwfTag* t : data.tags) {
+    ASSERT_EQ(SwfTagType::PlaceObject3, t->code);
+    const SwfFilterList& list = static_cast<SwfTag_PlaceObject*>(t)->filter_list;
+    EXPECT_EQ(255u, list.filters.size());
+    filters += list.filters.size();
+  }
+  EXPECT_LE(filters * sizeof(SwfFilter), SwfStream::kRecordByteBudget);
+  EXPECT_TRUE(s.IsOverrun());
+
+  // A second file on its own stream has its own budget.
+  const Bytes small = Concat({place, swftest::ShowFrameTag(), swftest::EndTag()});
+  SwfStream s2 = StreamOf(small);
+  SwfData data2;
+  Registry()->ParseTags(s2, &data2);
+  EXPECT_EQ((std::vector<int>{70, 1}), Codes(data2));
 }
