@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/engine/EngineHarness.h"
-#include "support/render/ImageWriter.h"
+#include "support/image/ImageWriter.h"
 
 namespace engine {
 class GLView;

@@ -1,6 +1,6 @@
 #include "support/swf/SwfTagWriter.h"
 
-#include <jpeglib.h>
+#include "support/image/ImageWriter.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -126,35 +126,17 @@ Bytes BitmapRectShapeBody(uint16_t code, uint16_t id, uint16_t bitmap_id, int32_
 }
 
 Bytes MakeJpeg(int width, int height, uint32_t seed) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&cinfo, &out, &out_size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = static_cast<unsigned char>(x * 255 / (width > 1 ? width - 1 : 1));
-      row[x * 3 + 1] = static_cast<unsigned char>(cinfo.next_scanline * 255 / (height > 1 ? height - 1 : 1));
-      row[x * 3 + 2] = static_cast<unsigned char>(seed * 37);
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / (width > 1 ? width - 1 : 1));
+      p[1] = static_cast<uint8_t>(y * 255 / (height > 1 ? height - 1 : 1));
+      p[2] = static_cast<uint8_t>(seed * 37);
+      p[3] = 255;
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  Bytes jpeg(out, out + out_size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(out);
-  return jpeg;
+  return zolt::test::encodeJpeg(rgba, width, height, 90);
 }
 
 Bytes DefineBitsBody(uint16_t id, const Bytes& jpeg) {

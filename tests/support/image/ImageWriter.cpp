@@ -1,4 +1,4 @@
-#include "support/render/ImageWriter.h"
+#include "support/image/ImageWriter.h"
 
 #include <jpeglib.h>
 #include <png.h>
