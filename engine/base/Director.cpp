@@ -174,6 +174,8 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     scheduler_->clearMainThreadTasks();
     AutoreleasePool::getInstance()->clear();
+    // Write-through keeps every value on disk; the next use reads the file again.
+    UserDefault::purge();
     paused_ = false;
     animating_ = true;
     zeroDelta_ = false;
