@@ -66,10 +66,15 @@ TEST_F(SpriteItemsTest, AnimateShowsFrameOfTimesFramesTimesLoopsModuloFrames) {
     }
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
     // One loop of two frames ends on the second.
-    sprite->runAction(Animate::create(Animation::createWithSpriteFrames({f0, f1}, 0.125f)));
+    SpriteFrame* g0 = SpriteFrame::createWithTexture(tex, Rect(0, 0, 10, 10));
+    SpriteFrame* g1 = SpriteFrame::createWithTexture(tex, Rect(10, 0, 10, 10));
+    Animate* once = Animate::create(Animation::createWithSpriteFrames({g0, g1}, 0.125f));
+    once->retain();  // keeps the frames alive for the check after the action is done
+    sprite->runAction(once);
     step(17);
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
-    EXPECT_TRUE(sprite->isFrameDisplayed(f1));
+    EXPECT_TRUE(sprite->isFrameDisplayed(g1));
+    once->release();
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 }
 
