@@ -66,7 +66,9 @@ void Animate::update(float t) {
     if (frames.empty()) return;
     const double n = static_cast<double>(frames.size());
     const double loops = animation_->getLoops() ? animation_->getLoops() : 1;
-    int index = static_cast<int>(std::fmod(std::floor(static_cast<double>(t) * n * loops), n));
+    // The end shows the last frame; before it, frame floor(t * frames * loops) mod frames.
+    int index = static_cast<int>(frames.size()) - 1;
+    if (t < 1) index = static_cast<int>(std::fmod(std::floor(static_cast<double>(t) * n * loops), n));
     if (index < 0) index = 0;
     if (index == shown_) return;
     shown_ = index;

@@ -5,11 +5,13 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Renderer.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/UserDefault.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/GLView.h"
 
 namespace engine {
 
@@ -42,6 +44,15 @@ Director::~Director() {
     delete touchDispatcher_;
     delete actionManager_;
     delete scheduler_;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    Renderer* oldView = openGLView_;
+    openGLView_ = view;
+    if (view)
+        renderer_ = view;
+    else if (renderer_ == oldView)
+        renderer_ = nullptr;
 }
 
 void Director::setGLDefaultValues() {
@@ -163,6 +174,8 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     scheduler_->clearMainThreadTasks();
     AutoreleasePool::getInstance()->clear();
+    // Write-through keeps every value on disk; the next use reads the file again.
+    UserDefault::purge();
     paused_ = false;
     animating_ = true;
     zeroDelta_ = false;

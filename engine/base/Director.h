@@ -24,7 +24,9 @@ public:
     // Shutdown: resets and deletes the director; a later getInstance makes a fresh one.
     static void destroyInstance();
 
-    void setOpenGLView(GLView* view) { openGLView_ = view; }
+    // Attaching the view also installs it as the renderer the frame draws through (detaching,
+    // with null, removes it again); setRenderer can install another back end afterwards.
+    void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return openGLView_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }

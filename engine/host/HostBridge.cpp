@@ -1,5 +1,7 @@
 #include "engine/host/HostBridge.h"
 
+#include <SDL.h>
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
@@ -105,6 +107,21 @@ bool isKeyboardShown() {
     return !g_shutDown && IMEDispatcher::getInstance()->isKeyboardShown();
 }
 
+void useSdlTextInput() {
+    IMEDispatcher* ime = IMEDispatcher::getInstance();
+    ime->setKeyboardHandler([](bool shown) {
+        if (shown)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
+    // SDL starts with text input on; match the current state.
+    if (ime->isKeyboardShown())
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 }  // namespace hostbridge
 }  // namespace engine
 
@@ -131,6 +148,7 @@ int createWindow(const char* title, int width, int height) {
     view->setGLContext(std::move(context));
     if (!view->hasGLContext()) return 0;
     Director::getInstance()->setRenderer(view);
+    hostbridge::useSdlTextInput();
     return 1;
 }
 

@@ -21,6 +21,8 @@ void key(int key);
 void insertText(const char* utf8);
 void deleteBackward();
 bool isKeyboardShown();
+// Desktop window: SDL text input follows the keyboard, on while a text field is attached.
+void useSdlTextInput();
 // Keeps the renderer natives and the host interface in a library that links the engine
 // statically: the JNI support calls it, so these objects are linked wherever JNI_OnLoad is.
 void link();

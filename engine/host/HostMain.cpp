@@ -168,10 +168,11 @@ void scheduledInput(const ZoltHostInterface* api, const Options& o, int frame, N
 
 // Window events of one pass: mouse as touch 0, Escape as back, F1 as menu, text input and
 // Backspace to the attached text field, minimise and restore as background and foreground,
-// closing as end. Returns the text input state.
-bool pumpEvents(const ZoltHostInterface* api, bool& mouseDown, bool textInput) {
+// closing as end. The engine switches SDL text input on while a text field is attached.
+void pumpEvents(const ZoltHostInterface* api, bool& mouseDown) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool textInput = SDL_IsTextInputActive() == SDL_TRUE;
         switch (e.type) {
             case SDL_QUIT:
                 api->end();
@@ -215,16 +216,6 @@ bool pumpEvents(const ZoltHostInterface* api, bool& mouseDown, bool textInput) {
                 break;
         }
     }
-    // The keyboard follows the attached text field.
-    const bool shown = api->isKeyboardShown() != 0;
-    if (shown != textInput) {
-        if (shown) {
-            SDL_StartTextInput();
-        } else {
-            SDL_StopTextInput();
-        }
-    }
-    return shown;
 }
 
 // Headless: frames of exactly dt, as fast as they go. Window: events first, frames with the
@@ -245,9 +236,8 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
     int frame = 0;
     bool running = true;
     bool mouseDown = false;
-    bool textInput = false;
     for (; running && (frames == 0 || frame < frames); ++frame) {
-        if (!o.headless) textInput = pumpEvents(api, mouseDown, textInput);
+        if (!o.headless) pumpEvents(api, mouseDown);
         scheduledInput(api, o, frame, init);
         const Uint64 start = SDL_GetPerformanceCounter();
         running = (o.headless ? api->stepFrame(o.dt) : api->renderFrame()) != 0;

@@ -1,5 +1,6 @@
 #include "engine/render/ShaderCache.h"
 
+#include "engine/base/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLView.h"
 
@@ -78,7 +79,11 @@ ShaderCache* g_cache = nullptr;
 }
 
 ShaderCache& ShaderCache::getInstance() {
-    if (!g_cache) g_cache = new ShaderCache();
+    if (!g_cache) {
+        g_cache = new ShaderCache();
+        // Reset (tests, shutdown) forgets the programs; nodes keep the ones they hold.
+        Director::getInstance()->addResetHook([] { ShaderCache::destroyInstance(); });
+    }
     return *g_cache;
 }
 

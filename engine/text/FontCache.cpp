@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/ImageDecoder.h"
 
@@ -87,7 +88,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 }
 
 FontCache& FontCache::getInstance() {
-    if (!g_instance) g_instance = new FontCache();
+    if (!g_instance) {
+        g_instance = new FontCache();
+        // Reset (tests, shutdown) releases the faces and the FreeType library.
+        Director::getInstance()->addResetHook([] { FontCache::destroyInstance(); });
+    }
     return *g_instance;
 }
 

@@ -404,3 +404,22 @@ TEST_F(ActionTest, ActionManagerIntrospectionAndTags) {
     EXPECT_EQ(node->getActionByTag(4), nullptr);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
 }
+
+TEST_F(ActionTest, SpawnRunsItsPartsTogetherUntilTheLongestEnds) {
+    LayerColor* node = colorNode();
+    node->setPosition(0, 0);
+    scene_->addChild(node);
+    unsigned long calledIn = 0;
+    const unsigned long start = frame();  // between frames: the next frame's dt counts
+    node->runAction(Sequence::create(Spawn::create(MoveBy::create(1, Point(64, 0)), FadeOut::create(0.5f), nullptr),
+                                     CallFunc::create([&] { calledIn = frame(); }), nullptr));
+    step(32);  // 0.5 s: the fade is done, the move half way
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_NEAR(node->getPositionX(), 32, 1e-3);
+    node->setOpacity(200);  // the finished fade no longer writes
+    step(32);
+    EXPECT_EQ(node->getOpacity(), 200);
+    EXPECT_NEAR(node->getPositionX(), 64, 1e-3);
+    EXPECT_EQ(calledIn, start + 64);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}

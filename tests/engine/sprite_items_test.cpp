@@ -51,7 +51,9 @@ TEST_F(SpriteItemsTest, AnimateShowsFrameOfTimesFramesTimesLoopsModuloFrames) {
         int frames;  // stepped so far, 1/64 s each
         SpriteFrame* shown;
     };
-    const Expect timeline[] = {{1, f0}, {8, f1}, {16, nullptr}, {24, f0}, {32, f1}, {47, nullptr}};
+    // Frame 49 is the last step (t = 1): it ends on the last frame, not on the first again.
+    const Expect timeline[] = {{1, f0}, {8, f1}, {16, nullptr}, {24, f0}, {32, f1}, {47, nullptr}, {48, nullptr},
+                               {49, nullptr}};
     int stepped = 0;
     for (const Expect& e : timeline) {
         step(e.frames - stepped);
@@ -62,6 +64,17 @@ TEST_F(SpriteItemsTest, AnimateShowsFrameOfTimesFramesTimesLoopsModuloFrames) {
         else
             EXPECT_EQ(sprite->getTextureRect().size, Size(0, 0));  // empty: draws nothing
     }
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    // One loop of two frames ends on the second.
+    SpriteFrame* g0 = SpriteFrame::createWithTexture(tex, Rect(0, 0, 10, 10));
+    SpriteFrame* g1 = SpriteFrame::createWithTexture(tex, Rect(10, 0, 10, 10));
+    Animate* once = Animate::create(Animation::createWithSpriteFrames({g0, g1}, 0.125f));
+    once->retain();  // keeps the frames alive for the check after the action is done
+    sprite->runAction(once);
+    step(17);
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(sprite->isFrameDisplayed(g1));
+    once->release();
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 }
 

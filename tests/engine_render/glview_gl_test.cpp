@@ -109,3 +109,19 @@ TEST_F(Pillarbox, PbufferContextDrawsLikeASurfacelessOne) {
     EXPECT_EQ(director()->getDrawCalls(), 1u);
     EXPECT_TRUE(near(pixelAt(160, 480), {255, 0, 0, 255}));
 }
+
+TEST_F(Pillarbox, AttachingTheViewAloneMakesTheDirectorDrawThroughIt) {
+    // The game's launch only attaches the view; nothing else installs a renderer.
+    director()->setRenderer(nullptr);
+    director()->setOpenGLView(nullptr);
+    EXPECT_EQ(director()->getRenderer(), nullptr);
+    director()->setOpenGLView(view());
+    EXPECT_EQ(director()->getRenderer(), view());
+    Scene* scene = startScene();
+    scene->addChild(LayerColor::create(Color4B(255, 255, 0, 255)));
+    step();
+    EXPECT_EQ(director()->getDrawCalls(), 1u);
+    EXPECT_TRUE(near(pixelAt(160, 480), {255, 255, 0, 255}));
+    director()->setOpenGLView(nullptr);
+    EXPECT_EQ(director()->getRenderer(), nullptr);
+}

@@ -6,9 +6,13 @@
 
 #include <cstdio>
 
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -272,4 +276,28 @@ TEST_F(SpriteHeadless, ProgressBarVisiblePart) {
     }
     p->setColor(Color3B(1, 2, 3));
     EXPECT_EQ(bar->getColor(), Color3B(1, 2, 3));
+}
+
+TEST_F(SpriteHeadless, DirectorResetEmptiesTheEngineCaches) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(png("a.png", 4, 4));
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 2, 2)),
+                                                    "f");
+    GLProgram* program = ShaderCache::getInstance().programForKey(ShaderCache::kPositionColor);
+    ASSERT_NE(program, nullptr);
+    program->retain();
+    UserDefault::getInstance()->setIntegerForKey("kept", 7);
+
+    director()->reset();
+    EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->spriteFrameByName("f"), nullptr);
+    EXPECT_EQ(texture->getReferenceCount(), 1u);  // only this test's reference is left
+    EXPECT_EQ(program->getReferenceCount(), 1u);
+    EXPECT_NE(ShaderCache::getInstance().programForKey(ShaderCache::kPositionColor), program);
+    // The store is forgotten and read again from its file on next use.
+    ASSERT_EQ(std::remove((writableDir() + "UserDefault.xml").c_str()), 0);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("kept"), 0);
+    texture->release();
+    program->release();
 }
