@@ -9,7 +9,8 @@ struct ProtobufVersionCheck {
   ProtobufVersionCheck() { GOOGLE_PROTOBUF_VERIFY_VERSION; }
 };
 
-// Priority 101 runs before the generated code registers its descriptors.
+// Priority 101 is the generated code's earliest (its default instances; the descriptors follow at
+// 102). Initialisers of equal priority run in link order, and this object is linked first.
 __attribute__((init_priority(101))) const ProtobufVersionCheck kProtobufVersionCheck;
 
 }  // namespace
