@@ -82,8 +82,10 @@ TEST(SwfPlaybackTest, PreparationIndexesTagsAndMakesEachImageOnce) {
 
     // The tag's bytes are released unless the creator kept them.
     auto* lossless_tag = static_cast<SwfTag_DefineBitsLossless const*>(m.data->characters.Get(1));
+    auto* bits_tag = static_cast<SwfTag_DefineBits const*>(m.data->characters.Get(3));
     auto* jpeg3_tag = static_cast<SwfTag_DefineBitsJpeg3 const*>(m.data->characters.Get(4));
     EXPECT_EQ(keep, lossless_tag->pixels != nullptr);
+    EXPECT_EQ(keep, bits_tag->jpeg_data != nullptr);
     EXPECT_EQ(keep, jpeg3_tag->jpeg_data != nullptr);
     EXPECT_EQ(keep, jpeg3_tag->alpha_data != nullptr);
     if (keep) {
@@ -117,9 +119,14 @@ TEST(SwfPlaybackTest, FailedImageLeavesNoEntryAndNoDataPlaysNothing) {
 }
 
 TEST(SwfPlaybackTest, FirstDefinitionOfAnIdIsPlaced) {
-  Player m(Concat({LosslessTag(1), LosslessTag(7), BitmapShapeTag(2, 1), BitmapShapeTag(2, 7), PlaceTag(1, 2),
-                   ShowFrameTag()}));
+  Player m(Concat({LosslessTag(1), LosslessTag(7), LosslessTag(1, 4, 4), BitmapShapeTag(2, 1), BitmapShapeTag(2, 7),
+                   PlaceTag(1, 2), ShowFrameTag()}));
   ASSERT_TRUE(m.p->Init());
+  // A second bitmap of an id makes no image: the first one's stays.
+  ASSERT_EQ(2u, m.p->requests.size());
+  EXPECT_EQ(1u, m.p->requests[0].id);
+  EXPECT_EQ(2u, m.p->requests[0].width);
+  EXPECT_EQ(7u, m.p->requests[1].id);
   EXPECT_EQ("1:S#2 {0:I img1}", m.Step());
 }
 
@@ -273,6 +280,23 @@ TEST(SwfPlaybackTest, SpritesShorterAndLongerThanTheRoot) {
   }
 }
 
+// A sprite has ended only when the sprites it placed have: a one-frame sprite
+// holding a three-frame one keeps a one-frame root from ending.
+TEST(SwfPlaybackTest, NestedSpriteHoldsTheEndOfPlay) {
+  Bytes inner = Concat({PlaceTag(1, 2, true, 20, 0), ShowFrameTag(), MoveTag(1, 40, 0), ShowFrameTag(),
+                        MoveTag(1, 60, 0), ShowFrameTag()});
+  Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 3, inner),
+                   SpriteTag(11, 1, Concat({PlaceTag(1, 10), ShowFrameTag()})), PlaceTag(3, 11), ShowFrameTag()}));
+  ASSERT_TRUE(m.p->Init());
+  const int x[] = {1, 2, 3, 3, 3};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(i < 4, m.p->Update(1));
+    EXPECT_EQ("3:P#11 {1:P#10 {" + Shape2At(x[i]) + "}}", m.p->Dump());
+  }
+  EXPECT_EQ(1, m.p->end_calls);
+}
+
 TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
   FillStyle solid;
   FillStyle bitmap;
@@ -280,11 +304,14 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
   bitmap.bitmap_id = 1;
   bitmap.matrix.has_scale = true;
   bitmap.matrix.scale_x = bitmap.matrix.scale_y = 40 << 16;
+  bitmap.matrix.has_rotate = true;
+  bitmap.matrix.rotate_skew0 = 10 << 16;
+  bitmap.matrix.rotate_skew1 = -(20 << 16);
   bitmap.matrix.translate_x = 100;
   bitmap.matrix.translate_y = 60;
   FillStyle missing = bitmap;
   missing.bitmap_id = 99;
-  const std::string drawn = "1:S#2 {0:I xf(2,2,0,0,5,3) img1}";
+  const std::string drawn = "1:S#2 {0:I xf(2,2,0.5,-1,5,3) img1}";
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> changes;  // fill style 0 and 1 of each style change; -1: flag clear
@@ -295,7 +322,7 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
       {"fill0 wins over fill1 and is solid", {{1, 2}}, "1:S#2"},
       {"fill0 beyond the array counts as none", {{4, 2}}, drawn},
       {"a later index 0 clears fill0", {{2, -1}, {0, -1}}, "1:S#2"},
-      {"bitmap without an image", {{-1, 3}}, "1:S#2 {0:I xf(2,2,0,0,5,3) img-}"},
+      {"bitmap without an image", {{-1, 3}}, "1:S#2 {0:I xf(2,2,0.5,-1,5,3) img-}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
