@@ -316,8 +316,12 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
     const char* name;
     std::vector<std::pair<int, int>> changes;  // fill style 0 and 1 of each style change; -1: flag clear
     std::string dump;
+    // DefineShape2, whose first style change brings two solid fills as new styles.
+    bool new_styles = false;
   } cases[] = {
       {"bitmap in fill0", {{2, -1}}, drawn},
+      {"a later change without the fill0 flag keeps fill0", {{2, -1}, {-1, -1}}, drawn},
+      {"indices refer to the shape's own array after new styles", {{2, -1}}, drawn, true},
       {"bitmap only in fill1", {{-1, 2}}, drawn},
       {"fill0 wins over fill1 and is solid", {{1, 2}}, "1:S#2"},
       {"fill0 beyond the array counts as none", {{4, 2}}, drawn},
@@ -330,17 +334,23 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
     spec.id = 2;
     spec.fills = {solid, bitmap, missing};
     spec.fill_bits = 3;
-    Bytes shape = DefineShapeBody(kDefineShape, spec, [&](ShapeRecordWriter& r) {
+    uint16_t code = c.new_styles ? kDefineShape2 : kDefineShape;
+    Bytes shape = DefineShapeBody(code, spec, [&](ShapeRecordWriter& r) {
       for (auto const& change : c.changes) {
         StyleChange sc;
         sc.fill_style0 = change.first;
         sc.fill_style1 = change.second;
+        if (c.new_styles && &change == &c.changes.front()) {
+          sc.new_styles = true;
+          sc.new_fills = {solid, solid};
+          sc.new_fill_bits = 2;
+        }
         r.Change(sc);
         r.Straight(100, 0);
       }
       r.End();
     });
-    Player m(Concat({LosslessTag(1), Tag(kDefineShape, shape), PlaceTag(1, 2), ShowFrameTag()}));
+    Player m(Concat({LosslessTag(1), Tag(code, shape), PlaceTag(1, 2), ShowFrameTag()}));
     ASSERT_TRUE(m.p->Init());
     EXPECT_EQ(c.dump, m.Step());
   }
