@@ -186,6 +186,19 @@ TEST(SwfPlaybackTest, PlacementTimelineFrameByFrame) {
   EXPECT_TRUE(Matching(m.p->TakeLog(), "remove").empty());
 }
 
+TEST(SwfPlaybackTest, RemovingASpriteReleasesWhatItPlaced) {
+  Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 1, Concat({PlaceTag(1, 2), ShowFrameTag()})),
+                   PlaceTag(3, 10), ShowFrameTag(), RemoveTag(3), ShowFrameTag()}));
+  ASSERT_TRUE(m.p->Init());
+  EXPECT_EQ("3:P#10 {1:S#2 {0:I img1}}", m.Step());
+  EXPECT_EQ(2, m.p->live_characters());
+  m.p->TakeLog();
+  EXPECT_EQ("", m.Step());
+  EXPECT_EQ(0, m.p->live_characters());
+  // The shape leaves the sprite's node, then the sprite's node leaves the root.
+  EXPECT_EQ((std::vector<std::string>{"clear n2", "clear n1"}), m.p->TakeLog());
+}
+
 TEST(SwfPlaybackTest, DepthsPlacedOutOfOrderUpdateInDepthOrder) {
   Bytes inner = Concat({PlaceTag(1, 2), ShowFrameTag()});
   Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 1, inner), SpriteTag(11, 1, inner),
