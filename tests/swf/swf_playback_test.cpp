@@ -82,8 +82,10 @@ TEST(SwfPlaybackTest, PreparationIndexesTagsAndMakesEachImageOnce) {
 
     // The tag's bytes are released unless the creator kept them.
     auto* lossless_tag = static_cast<SwfTag_DefineBitsLossless const*>(m.data->characters.Get(1));
+    auto* bits_tag = static_cast<SwfTag_DefineBits const*>(m.data->characters.Get(3));
     auto* jpeg3_tag = static_cast<SwfTag_DefineBitsJpeg3 const*>(m.data->characters.Get(4));
     EXPECT_EQ(keep, lossless_tag->pixels != nullptr);
+    EXPECT_EQ(keep, bits_tag->jpeg_data != nullptr);
     EXPECT_EQ(keep, jpeg3_tag->jpeg_data != nullptr);
     EXPECT_EQ(keep, jpeg3_tag->alpha_data != nullptr);
     if (keep) {
@@ -117,9 +119,14 @@ TEST(SwfPlaybackTest, FailedImageLeavesNoEntryAndNoDataPlaysNothing) {
 }
 
 TEST(SwfPlaybackTest, FirstDefinitionOfAnIdIsPlaced) {
-  Player m(Concat({LosslessTag(1), LosslessTag(7), BitmapShapeTag(2, 1), BitmapShapeTag(2, 7), PlaceTag(1, 2),
-                   ShowFrameTag()}));
+  Player m(Concat({LosslessTag(1), LosslessTag(7), LosslessTag(1, 4, 4), BitmapShapeTag(2, 1), BitmapShapeTag(2, 7),
+                   PlaceTag(1, 2), ShowFrameTag()}));
   ASSERT_TRUE(m.p->Init());
+  // A second bitmap of an id makes no image: the first one's stays.
+  ASSERT_EQ(2u, m.p->requests.size());
+  EXPECT_EQ(1u, m.p->requests[0].id);
+  EXPECT_EQ(2u, m.p->requests[0].width);
+  EXPECT_EQ(7u, m.p->requests[1].id);
   EXPECT_EQ("1:S#2 {0:I img1}", m.Step());
 }
 
@@ -177,6 +184,19 @@ TEST(SwfPlaybackTest, PlacementTimelineFrameByFrame) {
   EXPECT_EQ(2, m.p->end_calls);
   EXPECT_EQ("5:S#3 xf(1,1,0,0,10,20) {0:I img1}", m.p->Dump());
   EXPECT_TRUE(Matching(m.p->TakeLog(), "remove").empty());
+}
+
+TEST(SwfPlaybackTest, RemovingASpriteReleasesWhatItPlaced) {
+  Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 1, Concat({PlaceTag(1, 2), ShowFrameTag()})),
+                   PlaceTag(3, 10), ShowFrameTag(), RemoveTag(3), ShowFrameTag()}));
+  ASSERT_TRUE(m.p->Init());
+  EXPECT_EQ("3:P#10 {1:S#2 {0:I img1}}", m.Step());
+  EXPECT_EQ(2, m.p->live_characters());
+  m.p->TakeLog();
+  EXPECT_EQ("", m.Step());
+  EXPECT_EQ(0, m.p->live_characters());
+  // The shape leaves the sprite's node, then the sprite's node leaves the root.
+  EXPECT_EQ((std::vector<std::string>{"clear n2", "clear n1"}), m.p->TakeLog());
 }
 
 TEST(SwfPlaybackTest, DepthsPlacedOutOfOrderUpdateInDepthOrder) {
@@ -273,29 +293,98 @@ TEST(SwfPlaybackTest, SpritesShorterAndLongerThanTheRoot) {
   }
 }
 
+// A sprite has ended only when the sprites it placed have: a one-frame sprite
+// holding a three-frame one keeps a one-frame root from ending.
+TEST(SwfPlaybackTest, NestedSpriteHoldsTheEndOfPlay) {
+  Bytes inner = Concat({PlaceTag(1, 2, true, 20, 0), ShowFrameTag(), MoveTag(1, 40, 0), ShowFrameTag(),
+                        MoveTag(1, 60, 0), ShowFrameTag()});
+  Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 3, inner),
+                   SpriteTag(11, 1, Concat({PlaceTag(1, 10), ShowFrameTag()})), PlaceTag(3, 11), ShowFrameTag()}));
+  ASSERT_TRUE(m.p->Init());
+  const int x[] = {1, 2, 3, 3, 3};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(i < 4, m.p->Update(1));
+    EXPECT_EQ("3:P#11 {1:P#10 {" + Shape2At(x[i]) + "}}", m.p->Dump());
+  }
+  EXPECT_EQ(1, m.p->end_calls);
+}
+
+// Once the root has run its last tag, a sprite that has ended holds its last
+// frame while a longer one plays on, at the root and inside a sprite.
+TEST(SwfPlaybackTest, EndedSpritesHoldTheirLastFrameOnceTheRootIsDone) {
+  Bytes two = Concat({PlaceTag(1, 2, true, 20, 0), ShowFrameTag(), MoveTag(1, 40, 0), ShowFrameTag()});
+  Bytes four = two;
+  for (int f = 3; f <= 4; ++f) four = Concat({four, MoveTag(1, 20 * f, 0), ShowFrameTag()});
+  Bytes pair = Concat({PlaceTag(1, 10), PlaceTag(2, 11), ShowFrameTag()});
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested);
+    Bytes root = nested ? Concat({SpriteTag(12, 1, pair), PlaceTag(3, 12), ShowFrameTag()}) : pair;
+    Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), SpriteTag(10, 2, two), SpriteTag(11, 4, four), root}));
+    ASSERT_TRUE(m.p->Init());
+    const int x2[] = {1, 2, 2, 2, 2, 2};
+    const int x4[] = {1, 2, 3, 4, 4, 4};
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i + 1);
+      EXPECT_EQ(i < 5, m.p->Update(1));
+      std::string list = "1:P#10 {" + Shape2At(x2[i]) + "}, 2:P#11 {" + Shape2At(x4[i]) + "}";
+      EXPECT_EQ(nested ? "3:P#12 {" + list + "}" : list, m.p->Dump());
+    }
+  }
+}
+
+// A rewind clears the timeline's display list: what a later frame placed is
+// gone when the first frame shows again, at the root and in a sprite.
+TEST(SwfPlaybackTest, RewindClearsWhatLaterFramesPlaced) {
+  Bytes frames = Concat({PlaceTag(1, 2), ShowFrameTag(), PlaceTag(2, 2), ShowFrameTag()});
+  const std::string one = "1:S#2 {0:I img1}";
+  const std::string both = one + ", 2:S#2 {0:I img1}";
+  for (bool in_sprite : {false, true}) {
+    SCOPED_TRACE(in_sprite);
+    Bytes root = in_sprite ? Concat({SpriteTag(10, 2, frames), PlaceTag(3, 10), ShowFrameTag(), ShowFrameTag(),
+                                     ShowFrameTag(), ShowFrameTag()})
+                           : frames;
+    Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), root}), true);
+    ASSERT_TRUE(m.p->Init());
+    for (const std::string& expected : {one, both, both, one}) {
+      std::string dump = m.Step();
+      EXPECT_EQ(in_sprite ? "3:P#10 {" + expected + "}" : expected, dump);
+    }
+  }
+}
+
 TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
   FillStyle solid;
   FillStyle bitmap;
   bitmap.type = 0x40;
   bitmap.bitmap_id = 1;
   bitmap.matrix.has_scale = true;
-  bitmap.matrix.scale_x = bitmap.matrix.scale_y = 40 << 16;
+  bitmap.matrix.scale_x = 40 << 16;
+  bitmap.matrix.scale_y = 60 << 16;
+  bitmap.matrix.has_rotate = true;
+  bitmap.matrix.rotate_skew0 = 10 << 16;
+  bitmap.matrix.rotate_skew1 = -(20 << 16);
   bitmap.matrix.translate_x = 100;
   bitmap.matrix.translate_y = 60;
   FillStyle missing = bitmap;
   missing.bitmap_id = 99;
-  const std::string drawn = "1:S#2 {0:I xf(2,2,0,0,5,3) img1}";
+  const std::string drawn = "1:S#2 {0:I xf(2,3,0.5,-1,5,3) img1}";
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> changes;  // fill style 0 and 1 of each style change; -1: flag clear
     std::string dump;
+    // DefineShape2, whose first style change brings two solid fills as new styles.
+    bool new_styles = false;
   } cases[] = {
       {"bitmap in fill0", {{2, -1}}, drawn},
+      {"a later change without the fill0 flag keeps fill0", {{2, -1}, {-1, -1}}, drawn},
+      {"a later change without the fill1 flag keeps fill1", {{-1, 2}, {-1, -1}}, drawn},
+      {"indices refer to the shape's own array after new styles", {{2, -1}}, drawn, true},
       {"bitmap only in fill1", {{-1, 2}}, drawn},
       {"fill0 wins over fill1 and is solid", {{1, 2}}, "1:S#2"},
       {"fill0 beyond the array counts as none", {{4, 2}}, drawn},
       {"a later index 0 clears fill0", {{2, -1}, {0, -1}}, "1:S#2"},
-      {"bitmap without an image", {{-1, 3}}, "1:S#2 {0:I xf(2,2,0,0,5,3) img-}"},
+      {"bitmap without an image", {{-1, 3}}, "1:S#2 {0:I xf(2,3,0.5,-1,5,3) img-}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,17 +392,24 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
     spec.id = 2;
     spec.fills = {solid, bitmap, missing};
     spec.fill_bits = 3;
-    Bytes shape = DefineShapeBody(kDefineShape, spec, [&](ShapeRecordWriter& r) {
+    uint16_t code = c.new_styles ? kDefineShape2 : kDefineShape;
+    Bytes shape = DefineShapeBody(code, spec, [&](ShapeRecordWriter& r) {
       for (auto const& change : c.changes) {
         StyleChange sc;
+        sc.move_to = true;  // a change of no flag at all would end the records
         sc.fill_style0 = change.first;
         sc.fill_style1 = change.second;
+        if (c.new_styles && &change == &c.changes.front()) {
+          sc.new_styles = true;
+          sc.new_fills = {solid, solid};
+          sc.new_fill_bits = 2;
+        }
         r.Change(sc);
         r.Straight(100, 0);
       }
       r.End();
     });
-    Player m(Concat({LosslessTag(1), Tag(kDefineShape, shape), PlaceTag(1, 2), ShowFrameTag()}));
+    Player m(Concat({LosslessTag(1), Tag(code, shape), PlaceTag(1, 2), ShowFrameTag()}));
     ASSERT_TRUE(m.p->Init());
     EXPECT_EQ(c.dump, m.Step());
   }
@@ -388,7 +484,8 @@ TEST(SwfPlaybackTest, ColourTransformsAndMatrixTerms) {
   v3.move = true;
   v3.has_matrix = true;
   v3.matrix.has_scale = true;
-  v3.matrix.scale_x = v3.matrix.scale_y = ToFixed16(2.0);
+  v3.matrix.scale_x = ToFixed16(2.0);
+  v3.matrix.scale_y = ToFixed16(1.5);
   v3.matrix.has_rotate = true;
   v3.matrix.rotate_skew0 = ToFixed16(0.5);
   v3.matrix.rotate_skew1 = ToFixed16(-0.25);
@@ -402,7 +499,7 @@ TEST(SwfPlaybackTest, ColourTransformsAndMatrixTerms) {
   EXPECT_EQ("1:S#2 mul(0.5,1,2,-1) add(10,20,30,40) {0:I img1}", m.Step());
   // Add terms alone leave the multipliers in force.
   EXPECT_EQ("1:S#2 mul(0.5,1,2,-1) add(44,255,0,255) {0:I img1}", m.Step());
-  EXPECT_EQ("1:S#2 xf(2,2,0.5,-0.25,-1.5,0) mul(0.5,1,2,-1) add(44,255,0,255) {0:I img1}", m.Step());
+  EXPECT_EQ("1:S#2 xf(2,1.5,0.5,-0.25,-1.5,0) mul(0.5,1,2,-1) add(44,255,0,255) {0:I img1}", m.Step());
 }
 
 TEST(SwfPlaybackTest, SpritePlacingItselfStopsAtTheNestingLimit) {
