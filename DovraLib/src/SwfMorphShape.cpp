@@ -1,5 +1,7 @@
 #include "SwfMorphShape.h"
 
+#include <type_traits>
+
 #include "foundation/Ownership.h"
 
 SwfMorphGradient::~SwfMorphGradient() { ClearContainer(records); }
@@ -33,7 +35,12 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphFillStyle& s) {
   return stream;
 }
 
-SwfStream& operator>>(SwfStream& stream, SwfMorphFillStyleArray& a) {
+namespace {
+
+// A style array: an 8-bit count, widened by a 16-bit count when it is 0xFF, then the styles.
+template <typename Array, typename Styles>
+SwfStream& ReadStyleArray(SwfStream& stream, Array& a, Styles& styles) {
+  using Style = std::remove_pointer_t<typename Styles::value_type>;
   stream >> a.count;
   unsigned int count = a.count;
   if (a.count == 0xFF) {
@@ -41,12 +48,18 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphFillStyleArray& a) {
     count = a.extended_count;
   }
   for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
-    SwfMorphFillStyle* style = new SwfMorphFillStyle();
+    Style* style = new Style();
     stream.TakeRecordBytes(sizeof *style);
     stream >> *style;
-    a.fill_styles.push_back(style);
+    styles.push_back(style);
   }
   return stream;
+}
+
+}  // namespace
+
+SwfStream& operator>>(SwfStream& stream, SwfMorphFillStyleArray& a) {
+  return ReadStyleArray(stream, a, a.fill_styles);
 }
 
 SwfStream& operator>>(SwfStream& stream, SwfMorphLineStyle& s) {
@@ -54,19 +67,7 @@ SwfStream& operator>>(SwfStream& stream, SwfMorphLineStyle& s) {
 }
 
 SwfStream& operator>>(SwfStream& stream, SwfMorphLineStyleArray& a) {
-  stream >> a.count;
-  unsigned int count = a.count;
-  if (a.count == 0xFF) {
-    stream >> a.extended_count;
-    count = a.extended_count;
-  }
-  for (unsigned int i = 0; i < count && !stream.IsOverrun(); ++i) {
-    SwfMorphLineStyle* style = new SwfMorphLineStyle();
-    stream.TakeRecordBytes(sizeof *style);
-    stream >> *style;
-    a.line_styles.push_back(style);
-  }
-  return stream;
+  return ReadStyleArray(stream, a, a.line_styles);
 }
 
 SwfTag* SwfTagParser_DefineMorphShape::Parse(SwfStream& stream, unsigned int) {
