@@ -1,0 +1,6 @@
+#include "shell/UserInfo.h"
+
+UserInfo* UserInfo::instance() {
+    static UserInfo info;
+    return &info;
+}
