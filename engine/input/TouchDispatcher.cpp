@@ -178,7 +178,8 @@ void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
             } else if (contains(h->claimed, touch)) {
                 // A removed handler gets no further call, but its claim still hides the touch.
                 claimed = true;
-                if (phase != Phase::Moved) h->claimed.erase(std::find(h->claimed.begin(), h->claimed.end(), touch));
+                if (phase != Phase::Moved)
+                    h->claimed.erase(std::find(h->claimed.begin(), h->claimed.end(), touch));
                 if (!h->dead) {
                     CallGuard guard(h->ref);
                     if (phase == Phase::Moved)

@@ -91,7 +91,7 @@ private:
     bool musicPaused_ = false;
     // Every preloaded track, read into memory, by full path, until end() or its release.
     std::map<std::string, AudioBytes> preloadedMusic_;
-    std::string currentMusicPath_;  // full path of the track started last
+    std::string currentMusicPath_;             // full path of the track started last
     std::map<std::string, AudioPcm> effects_;  // by full path
     unsigned int nextEffectId_ = 1;
     float musicVolume_ = 1.0f;

@@ -56,7 +56,8 @@ HttpResult HttpScript::answer(const HttpTransfer& transfer, const std::atomic<bo
     }
     HttpResult result;
     if (!replies_.empty() && replies_.front().delayMs > 0) {
-        const auto answerAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(replies_.front().delayMs);
+        const auto answerAt =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(replies_.front().delayMs);
         while (!cancel.load() && std::chrono::steady_clock::now() < answerAt) {
             changed_.wait_for(lock, std::chrono::milliseconds(5));
         }

@@ -301,9 +301,8 @@ TEST_F(ActionTest, ALoopEndingExactlyOnAFrameRestartsInThatFrame) {
         scene_->addChild(node);
         const unsigned long start = frame();
         std::vector<unsigned long> calls;
-        node->runAction(c.wrap(
-            Sequence::create(CallFunc::create([&] { calls.push_back(frame() - start); }),
-                             DelayTime::create(0.5f), nullptr)));
+        node->runAction(c.wrap(Sequence::create(CallFunc::create([&] { calls.push_back(frame() - start); }),
+                                                DelayTime::create(0.5f), nullptr)));
         step(100);
         EXPECT_EQ(calls, (std::vector<unsigned long>{1, 32, 64, 96}));
         node->removeFromParent();
