@@ -1,11 +1,10 @@
-#include "foundation/TaskProcessor.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/Statistics.h"
+#include "foundation/TaskProcessor.h"
 #include "foundation/TimeManager.h"
 
 namespace {

@@ -1,5 +1,4 @@
-#include "foundation/TaskProcessor.h"
-
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -8,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "foundation/TaskProcessor.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ struct Board {
 
 class ThreadTask : public Task {
 public:
-    ThreadTask(Board* board, std::size_t slot, Task* next = nullptr) : board_(board), slot_(slot), next_(next) {}
+    ThreadTask(Board* board, std::size_t slot, Task* next = nullptr)
+        : board_(board), slot_(slot), next_(next) {}
     ~ThreadTask() override { ++board_->deletions; }
     Task* Run() override {
         board_->threads[slot_] = pthread_self();
@@ -70,7 +70,8 @@ TEST(TaskProcessorThreadsTest, TasksGoToTheUnitsInTurnAndChainsStayOnTheirWorker
             unitOf.push_back(unit);
         }
         EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 0}), unitOf);
-        for (std::size_t k = 1; k < kUnits; ++k) EXPECT_FALSE(pthread_equal(board.threads[0], board.threads[k]));
+        for (std::size_t k = 1; k < kUnits; ++k)
+            EXPECT_FALSE(pthread_equal(board.threads[0], board.threads[k]));
     }
     // The follow-up was never the worker's to delete.
     EXPECT_EQ(static_cast<int>(kUnits + 10), board.deletions.load());
