@@ -26,9 +26,10 @@ DigitFont makeDigitFont(const ManifestEntry& e, TextPainter& text) {
     const std::string name = fontName(e.path);
     const int h = e.height;
     Colour fill, outline;
-    Manifest::digitColours(name, fill, outline);
+    bool namedOutline = false;
+    Manifest::digitColours(name, fill, outline, namedOutline);
     const bool outlined = outline.a != 0;
-    const int stroke = outlined ? std::max(1, h / 16) : 0;
+    const int stroke = !outlined ? 0 : namedOutline ? std::max(1, h / 16) : std::max(1, h / 40);
     // The em is the glyph height; digits reach about three quarters of it above the baseline.
     const int px = h;
     const int baseline = std::min(h - 1, static_cast<int>(h * 0.86f));

@@ -160,7 +160,7 @@ bool Manifest::parseColour(const std::string& text, Colour& out) {
     return true;
 }
 
-bool Manifest::digitColours(const std::string& fontName, Colour& fill, Colour& outline) {
+bool Manifest::digitColours(const std::string& fontName, Colour& fill, Colour& outline, bool& namedOutline) {
     std::vector<std::string> words = splitWords(fontName);
     int n = 0;
     // Only colour words count: "ff00ff" would read as hex.
@@ -174,9 +174,9 @@ bool Manifest::digitColours(const std::string& fontName, Colour& fill, Colour& o
         return false;
     };
     if (words.empty() || words[0] == "alpha" || parseInt(words[0], n) || !colourWord(words[0], fill)) return false;
-    outline = {0, 0, 0, 0};
-    Colour second;
-    if (words.size() > 1 && colourWord(words[1], second)) outline = second;
+    namedOutline = words.size() > 1 && colourWord(words[1], outline);
+    if (!namedOutline) outline = {static_cast<uint8_t>(fill.r * 2 / 5), static_cast<uint8_t>(fill.g * 2 / 5),
+                                  static_cast<uint8_t>(fill.b * 2 / 5), 255};
     return true;
 }
 
@@ -296,8 +296,9 @@ bool Manifest::parseLine(const std::vector<std::string>& tokens, ManifestEntry& 
         }
         const std::string name = stem(e.path);
         Colour fill, outline;
+        bool namedOutline = false;
         e.height = digitHeight(name);
-        if (!digitColours(name, fill, outline)) {
+        if (!digitColours(name, fill, outline, namedOutline)) {
             reason = "digit font \"" + name + "\" does not start with a colour word";
             return false;
         }

@@ -65,9 +65,11 @@ public:
 
     // Height of a digit font from its name: the first number ("yellow_brown_58_2" is 58); 0 if none.
     static int digitHeight(const std::string& fontName);
-    // Fill and outline colour of a digit font: its first and second colour words. False when the
-    // name starts with no colour word; an outline of alpha 0 means none.
-    static bool digitColours(const std::string& fontName, Colour& fill, Colour& outline);
+    // Fill and outline colour of a digit font: its first and second colour words ("alpha" as the
+    // second: no outline). Without a second colour word the outline is a thin darker shade of the
+    // fill (namedOutline false), so the digits read on any background. False when the name starts
+    // with no colour word.
+    static bool digitColours(const std::string& fontName, Colour& fill, Colour& outline, bool& namedOutline);
     // A colour name ("white", "gold", ...) or hex "rrggbb"/"rrggbbaa", with or without '#'.
     static bool parseColour(const std::string& text, Colour& out);
 

@@ -3,6 +3,17 @@
 // A bad manifest line stops it before anything is written, each bad line named as "file:line: reason".
 // --record lists the files made (and is the build's stamp); --depfile names the manifests, the copied
 // sources and the font as the record's inputs.
+//
+// Manifest lines, "path kind arguments" ('#' starts a comment):
+//   image W H [colour=C] [plain] [rect=x,y,w,h:label]... [frame=x,y,w,h]
+//       PNG or JPEG by the extension: a flat colour (C a name or rrggbb[aa]; else one from the path)
+//       with the path drawn on it (not with plain); each rect= is a cut framed with its label; frame=
+//       gives a stretchable box's cap insets, whose surrounding borders are drawn.
+//   copy SOURCE       the file SOURCE of the source tree as it is
+//   tone SECONDS      an MP3 tone, its pitch from the name
+//   digits            a digit font "dir/F.png" and its frame list "dir/F.plist": frames F_0.png to
+//                     F_10.png (10 a comma) in one row, height and colours from F ("yellow_brown_58_2")
+//   swf FRAMES W H    a compressed SWF of W x H pixels that plays FRAMES frames
 #include <cstdio>
 #include <cstring>
 #include <fstream>
