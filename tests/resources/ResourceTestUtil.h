@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Manifest.h"
-#include "support/swf/NullSwfPlayer.h"
 #include "ResourceGenerator.h"
 #include "SwfData.h"
 #include "SwfParser.h"
@@ -18,6 +17,7 @@
 #include "engine/render/FrameListParser.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/services/Mp3Decoder.h"
+#include "support/swf/NullSwfPlayer.h"
 
 namespace restest {
 
@@ -61,7 +61,8 @@ inline TextPainter& painter() {
 }
 
 // The files one line makes.
-inline std::vector<std::vector<uint8_t>> render(const std::string& line, const std::string& root = "/nonexistent") {
+inline std::vector<std::vector<uint8_t>> render(const std::string& line,
+                                                const std::string& root = "/nonexistent") {
     ResourceGenerator gen(root, "/nonexistent", painter());
     std::vector<std::vector<uint8_t>> files;
     std::string error;
@@ -72,7 +73,8 @@ inline std::vector<std::vector<uint8_t>> render(const std::string& line, const s
 inline engine::DecodedImage decode(const std::vector<uint8_t>& bytes) {
     engine::DecodedImage img;
     std::string error;
-    EXPECT_TRUE(engine::decodeImage(bytes.data(), bytes.size(), engine::ImageFormat::Auto, img, error)) << error;
+    EXPECT_TRUE(engine::decodeImage(bytes.data(), bytes.size(), engine::ImageFormat::Auto, img, error))
+        << error;
     return img;
 }
 
@@ -89,7 +91,8 @@ inline bool sameColour(zolt::test::Rgba a, zolt::test::Rgba b, int tolerance = 0
 inline engine::FrameList frameList(const std::vector<uint8_t>& bytes) {
     engine::FrameList list;
     std::string error;
-    EXPECT_TRUE(engine::parseFrameList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), list, error))
+    EXPECT_TRUE(
+        engine::parseFrameList(reinterpret_cast<const char*>(bytes.data()), bytes.size(), list, error))
         << error;
     return list;
 }

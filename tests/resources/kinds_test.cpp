@@ -138,7 +138,8 @@ TEST(ResourceKindsTest, DigitFontIsOneRowOfElevenFramesInTheFontsColours) {
 }
 
 TEST(ResourceKindsTest, TonesLastTheirLengthAtThePitchOfTheName) {
-    for (const char* name : {"sound_zolt/combo1.mp3", "sound_zolt/combo2.mp3", "sound_zolt/effect_laser.mp3"}) {
+    for (const char* name :
+         {"sound_zolt/combo1.mp3", "sound_zolt/combo2.mp3", "sound_zolt/effect_laser.mp3"}) {
         SCOPED_TRACE(name);
         std::vector<int16_t> pcm;
         std::string error;

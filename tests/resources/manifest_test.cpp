@@ -69,12 +69,14 @@ TEST(ManifestTest, BadLinesNameFileLineAndReasonAndMakeNoEntry) {
         {"a.swf swf 12 10", "too few arguments"},
         {"a.png swf 12 10 10", "ends in .swf"},
         {"good.png image 4 4", "already made by t.txt:1"},
-        {"n/white_20.plist copy resources/text/a.txt", "already made by t.txt:2"},  // the digit font's frame list
+        {"n/white_20.plist copy resources/text/a.txt",
+         "already made by t.txt:2"},  // the digit font's frame list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Manifest m(src.dir.path());
-        m.addText("t.txt", std::string("good.png image 4 4\nn/white_20.png digits\n\n# comment\n") + c.line + "\n");
+        m.addText("t.txt",
+                  std::string("good.png image 4 4\nn/white_20.png digits\n\n# comment\n") + c.line + "\n");
         ASSERT_EQ(1u, m.errors().size());
         EXPECT_EQ("t.txt", m.errors()[0].file);
         EXPECT_EQ(5, m.errors()[0].line);
@@ -121,7 +123,8 @@ TEST(ManifestTest, ReadsArgumentsCommentsAndEveryKind) {
     EXPECT_DOUBLE_EQ(0.25, m.entries()[3].seconds);
     const ManifestEntry& digits = m.entries()[4];
     EXPECT_EQ(58, digits.height);
-    EXPECT_EQ((std::vector<std::string>{"n/yellow_brown_58_2.png", "n/yellow_brown_58_2.plist"}), digits.outputs());
+    EXPECT_EQ((std::vector<std::string>{"n/yellow_brown_58_2.png", "n/yellow_brown_58_2.plist"}),
+              digits.outputs());
     const ManifestEntry& swf = m.entries()[5];
     EXPECT_EQ(13, swf.frames);
     EXPECT_EQ(90, swf.width);
@@ -161,8 +164,8 @@ TEST(ManifestTest, GeneratorStopsOnBadLinesBeforeWritingAnything) {
         std::ofstream(dir.file("bad.txt")) << "b.png image 4 4\n# note\nc.png imag 4 4\nd.png image 4 0\n";
     }
     const std::string out = dir.file("out");
-    const std::string cmd = std::string(ZOLT_RESOURCES_EXE) + " --source-root " + dir.path() + " --out " + out +
-                            " --font " + ZOLT_RESOURCE_FONT + " " + dir.file("good.txt") + " " +
+    const std::string cmd = std::string(ZOLT_RESOURCES_EXE) + " --source-root " + dir.path() + " --out " +
+                            out + " --font " + ZOLT_RESOURCE_FONT + " " + dir.file("good.txt") + " " +
                             dir.file("bad.txt") + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(nullptr, p);

@@ -66,12 +66,14 @@ DigitFont makeDigitFont(const ManifestEntry& e, TextPainter& text) {
 
     DigitFont out;
     out.png = zolt::test::encodePng(sheet.pixels(), sheet.width(), sheet.height(), true);
-    out.plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
-                frames + "</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer>" +
-                "<key>realTextureFileName</key><string>" + sheetName(e.path) + "</string>" +
-                "<key>size</key><string>{" + std::to_string(sheetWidth) + "," + std::to_string(h) +
-                "}</string><key>textureFileName</key><string>" + sheetName(e.path) + "</string></dict>\n" +
-                "</dict></plist>\n";
+    out.plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+        "version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
+        frames + "</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer>" +
+        "<key>realTextureFileName</key><string>" + sheetName(e.path) + "</string>" +
+        "<key>size</key><string>{" + std::to_string(sheetWidth) + "," + std::to_string(h) +
+        "}</string><key>textureFileName</key><string>" + sheetName(e.path) + "</string></dict>\n" +
+        "</dict></plist>\n";
     return out;
 }
 

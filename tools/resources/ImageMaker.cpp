@@ -49,18 +49,33 @@ Colour colourForName(const std::string& name) {
     const float s = 0.45f, v = 0.92f;
     const float c = v * s;
     const float hp = hue / 60.0f;
-    const float x = c * (1 - std::abs(static_cast<float>(static_cast<int>(hp) % 2) + (hp - static_cast<int>(hp)) - 1));
+    const float x =
+        c * (1 - std::abs(static_cast<float>(static_cast<int>(hp) % 2) + (hp - static_cast<int>(hp)) - 1));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
     }
     const float m = v - c;
-    auto to8 = [&](float f) { return static_cast<uint8_t>(std::clamp((f + m) * 255.0f + 0.5f, 0.0f, 255.0f)); };
+    auto to8 = [&](float f) {
+        return static_cast<uint8_t>(std::clamp((f + m) * 255.0f + 0.5f, 0.0f, 255.0f));
+    };
     return {to8(r), to8(g), to8(b), 255};
 }
 
@@ -82,8 +97,8 @@ Canvas paintImage(const ManifestEntry& e, TextPainter& text) {
     }
     if (!e.plain && e.rects.empty()) {
         PixelRect box{0, 0, e.width, e.height};
-        // A box's name sits in its centre, which is what stretches.
-        if (e.hasFrame) box = e.frame;
+        // A box's name sits in its top left corner, which is drawn unstretched.
+        if (e.hasFrame) box = {2, 2, e.frame.x - 4, e.frame.y - 4};
         text.drawFitted(canvas, e.path, box, ink, kMaxNamePx);
     }
     return canvas;

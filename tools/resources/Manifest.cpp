@@ -1,12 +1,13 @@
 #include "Manifest.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace zolt::resources {
 
@@ -25,11 +26,11 @@ struct NamedColour {
 };
 
 const NamedColour kColours[] = {
-    {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},       {"red", {229, 57, 53, 255}},
-    {"green", {67, 160, 71, 255}},   {"blue", {30, 136, 229, 255}},   {"yellow", {255, 214, 0, 255}},
-    {"orange", {251, 140, 0, 255}},  {"pink", {240, 98, 146, 255}},   {"violet", {142, 36, 170, 255}},
-    {"purple", {142, 36, 170, 255}}, {"brown", {109, 76, 65, 255}},   {"gold", {212, 160, 23, 255}},
-    {"grey", {158, 158, 158, 255}},  {"gray", {158, 158, 158, 255}},  {"cyan", {0, 188, 212, 255}},
+    {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},      {"red", {229, 57, 53, 255}},
+    {"green", {67, 160, 71, 255}},   {"blue", {30, 136, 229, 255}},  {"yellow", {255, 214, 0, 255}},
+    {"orange", {251, 140, 0, 255}},  {"pink", {240, 98, 146, 255}},  {"violet", {142, 36, 170, 255}},
+    {"purple", {142, 36, 170, 255}}, {"brown", {109, 76, 65, 255}},  {"gold", {212, 160, 23, 255}},
+    {"grey", {158, 158, 158, 255}},  {"gray", {158, 158, 158, 255}}, {"cyan", {0, 188, 212, 255}},
     {"alpha", {0, 0, 0, 0}},
 };
 
@@ -119,7 +120,9 @@ std::vector<std::string> ManifestEntry::outputs() const {
     return {path};
 }
 
-std::string ManifestError::text() const { return file + ":" + std::to_string(line) + ": " + reason; }
+std::string ManifestError::text() const {
+    return file + ":" + std::to_string(line) + ": " + reason;
+}
 
 bool isSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
@@ -155,7 +158,9 @@ bool Manifest::parseColour(const std::string& text, Colour& out) {
     if (t.size() != 6 && t.size() != 8) return false;
     for (char c : t)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(std::strtoul(t.substr(i, 2).c_str(), nullptr, 16)); };
+    auto byte = [&](size_t i) {
+        return static_cast<uint8_t>(std::strtoul(t.substr(i, 2).c_str(), nullptr, 16));
+    };
     out = {byte(0), byte(2), byte(4), t.size() == 8 ? byte(6) : uint8_t{255}};
     return true;
 }
@@ -173,10 +178,12 @@ bool Manifest::digitColours(const std::string& fontName, Colour& fill, Colour& o
         }
         return false;
     };
-    if (words.empty() || words[0] == "alpha" || parseInt(words[0], n) || !colourWord(words[0], fill)) return false;
+    if (words.empty() || words[0] == "alpha" || parseInt(words[0], n) || !colourWord(words[0], fill))
+        return false;
     namedOutline = words.size() > 1 && colourWord(words[1], outline);
-    if (!namedOutline) outline = {static_cast<uint8_t>(fill.r * 2 / 5), static_cast<uint8_t>(fill.g * 2 / 5),
-                                  static_cast<uint8_t>(fill.b * 2 / 5), 255};
+    if (!namedOutline)
+        outline = {static_cast<uint8_t>(fill.r * 2 / 5), static_cast<uint8_t>(fill.g * 2 / 5),
+                   static_cast<uint8_t>(fill.b * 2 / 5), 255};
     return true;
 }
 
@@ -222,7 +229,8 @@ void Manifest::addText(const std::string& fileName, const std::string& text) {
     }
 }
 
-bool Manifest::parseLine(const std::vector<std::string>& tokens, ManifestEntry& e, std::string& reason) const {
+bool Manifest::parseLine(const std::vector<std::string>& tokens, ManifestEntry& e,
+                         std::string& reason) const {
     e.path = tokens[0];
     if (!isSafeRelativePath(e.path)) {
         reason = "path \"" + e.path + "\" must be relative, without \".\", \"..\" or empty parts";
@@ -240,8 +248,8 @@ bool Manifest::parseLine(const std::vector<std::string>& tokens, ManifestEntry& 
         return false;
     };
     auto size = [&](const std::string& w, const std::string& h, int max) {
-        if (parseInt(w, e.width) && parseInt(h, e.height) && e.width >= 1 && e.height >= 1 && e.width <= max &&
-            e.height <= max)
+        if (parseInt(w, e.width) && parseInt(h, e.height) && e.width >= 1 && e.height >= 1 &&
+            e.width <= max && e.height <= max)
             return true;
         reason = "bad size \"" + w + " " + h + "\" (1 to " + std::to_string(max) + " pixels a side)";
         return false;

@@ -75,7 +75,8 @@ public:
 
 private:
     bool parseLine(const std::vector<std::string>& tokens, ManifestEntry& e, std::string& reason) const;
-    bool parseImageOptions(const std::vector<std::string>& tokens, ManifestEntry& e, std::string& reason) const;
+    bool parseImageOptions(const std::vector<std::string>& tokens, ManifestEntry& e,
+                           std::string& reason) const;
 
     std::string sourceRoot_;
     std::vector<ManifestEntry> entries_;

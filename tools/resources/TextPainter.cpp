@@ -4,18 +4,19 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstring>
 
 namespace zolt::resources {
 
 namespace {
 
-// Pieces of text that may end a line: each ends after a '/' or '_'.
-std::vector<std::string> breakPieces(const std::string& text) {
+// Pieces of text that may end a line: each ends after one of the breaks.
+std::vector<std::string> breakPieces(const std::string& text, const char* breaks) {
     std::vector<std::string> pieces;
     std::string piece;
     for (char c : text) {
         piece += c;
-        if (c == '/' || c == '_') {
+        if (std::strchr(breaks, c) != nullptr) {
             pieces.push_back(piece);
             piece.clear();
         }
@@ -116,31 +117,36 @@ void TextPainter::draw(Canvas& canvas, const std::string& text, int px, int x, i
     }
 }
 
-bool TextPainter::drawFitted(Canvas& canvas, const std::string& text, const PixelRect& box, Colour c, int maxPx,
-                             int minPx) {
+bool TextPainter::drawFitted(Canvas& canvas, const std::string& text, const PixelRect& box, Colour c,
+                             int maxPx, int minPx) {
     if (text.empty() || !face_) return false;
-    const std::vector<std::string> pieces = breakPieces(text);
     constexpr int kRef = 100;
     constexpr float kLineHeight = 1.2f;  // of the pixel size
+    // Breaks after '/' alone keep folder and file apart; breaks after '_' too are taken only for a
+    // clearly larger size.
+    const std::vector<std::string> pieceLists[2] = {breakPieces(text, "/"), breakPieces(text, "/_")};
     std::vector<std::string> best;
     int bestPx = 0;
-    for (size_t count = 1; count <= std::min<size_t>(pieces.size(), 4); ++count) {
-        std::vector<std::string> lines = balancedLines(pieces, count);
-        int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, advance(l, kRef));
-        if (widest <= 0) continue;
-        int px = std::min({maxPx, static_cast<int>(box.width * 0.9f * kRef / widest),
-                           static_cast<int>(box.height * 0.9f / (kLineHeight * lines.size()))});
-        // Advances do not scale exactly with the size: step down until the lines fit.
-        while (px >= minPx) {
-            int w = 0;
-            for (const auto& l : lines) w = std::max(w, advance(l, px));
-            if (w <= box.width) break;
-            --px;
-        }
-        if (px > bestPx) {
-            bestPx = px;
-            best = lines;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<std::string>& pieces = pieceLists[pass];
+        for (size_t count = 1; count <= std::min<size_t>(pieces.size(), 4); ++count) {
+            std::vector<std::string> lines = balancedLines(pieces, count);
+            int widest = 0;
+            for (const auto& l : lines) widest = std::max(widest, advance(l, kRef));
+            if (widest <= 0) continue;
+            int px = std::min({maxPx, static_cast<int>(box.width * 0.9f * kRef / widest),
+                               static_cast<int>(box.height * 0.9f / (kLineHeight * lines.size()))});
+            // Advances do not scale exactly with the size: step down until the lines fit.
+            while (px >= minPx) {
+                int w = 0;
+                for (const auto& l : lines) w = std::max(w, advance(l, px));
+                if (w <= box.width) break;
+                --px;
+            }
+            if (pass == 0 ? px > bestPx : px > bestPx * 5 / 4) {
+                bestPx = px;
+                best = lines;
+            }
         }
     }
     if (bestPx < minPx) return false;

@@ -85,8 +85,9 @@ bool makeTone(const std::string& name, double seconds, std::vector<uint8_t>& mp3
     mp3.assign(pcm.size() * 5 / 4 + 7200 + 7200, 0);
     int written = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), mp3.data(),
                                      static_cast<int>(mp3.size()));
-    int flushed = written >= 0 ? lame_encode_flush(lame, mp3.data() + written, static_cast<int>(mp3.size()) - written)
-                               : -1;
+    int flushed = written >= 0
+                      ? lame_encode_flush(lame, mp3.data() + written, static_cast<int>(mp3.size()) - written)
+                      : -1;
     lame_close(lame);
     if (written < 0 || flushed < 0) {
         error = "MP3 encoding failed";

@@ -30,14 +30,16 @@ using namespace zolt::resources;
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zolt_resources --source-root DIR --out DIR --font FILE [--record FILE] [--depfile FILE] "
-                 "MANIFEST...\n");
+    std::fprintf(
+        stderr,
+        "usage: zolt_resources --source-root DIR --out DIR --font FILE [--record FILE] [--depfile FILE] "
+        "MANIFEST...\n");
     return 2;
 }
 
 std::string displayName(const std::string& path, const std::string& root) {
-    if (!root.empty() && path.compare(0, root.size() + 1, root + "/") == 0) return path.substr(root.size() + 1);
+    if (!root.empty() && path.compare(0, root.size() + 1, root + "/") == 0)
+        return path.substr(root.size() + 1);
     return path;
 }
 
@@ -64,13 +66,20 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (arg == "--source-root") ok = value(sourceRoot);
-        else if (arg == "--out") ok = value(outRoot);
-        else if (arg == "--font") ok = value(font);
-        else if (arg == "--record") ok = value(record);
-        else if (arg == "--depfile") ok = value(depfile);
-        else if (arg.compare(0, 2, "--") == 0) ok = false;
-        else manifests.push_back(arg);
+        if (arg == "--source-root")
+            ok = value(sourceRoot);
+        else if (arg == "--out")
+            ok = value(outRoot);
+        else if (arg == "--font")
+            ok = value(font);
+        else if (arg == "--record")
+            ok = value(record);
+        else if (arg == "--depfile")
+            ok = value(depfile);
+        else if (arg.compare(0, 2, "--") == 0)
+            ok = false;
+        else
+            manifests.push_back(arg);
         if (!ok) return usage();
     }
     if (sourceRoot.empty() || outRoot.empty() || font.empty()) return usage();
@@ -80,7 +89,8 @@ int main(int argc, char** argv) {
     for (const std::string& m : manifests) manifest.addFile(m, displayName(m, sourceRoot));
     if (!manifest.errors().empty()) {
         for (const ManifestError& e : manifest.errors()) std::fprintf(stderr, "%s\n", e.text().c_str());
-        std::fprintf(stderr, "zolt_resources: %zu bad manifest line(s); nothing written\n", manifest.errors().size());
+        std::fprintf(stderr, "zolt_resources: %zu bad manifest line(s); nothing written\n",
+                     manifest.errors().size());
         return 1;
     }
 
