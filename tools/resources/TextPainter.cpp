@@ -10,36 +10,36 @@ namespace zolt::resources {
 
 namespace {
 
-// Pieces of text that may end a line: each ends after one of the breaks.
-std::vector<std::string> breakPieces(const std::string& text, const char* breaks) {
-    std::vector<std::string> pieces;
-    std::string piece;
+// Chunks of text that may end a line: each ends after one of the breaks.
+std::vector<std::string> breakChunks(const std::string& text, const char* breaks) {
+    std::vector<std::string> chunks;
+    std::string chunk;
     for (char c : text) {
-        piece += c;
+        chunk += c;
         if (std::strchr(breaks, c) != nullptr) {
-            pieces.push_back(piece);
-            piece.clear();
+            chunks.push_back(chunk);
+            chunk.clear();
         }
     }
-    if (!piece.empty()) pieces.push_back(piece);
-    return pieces;
+    if (!chunk.empty()) chunks.push_back(chunk);
+    return chunks;
 }
 
-// The pieces joined into `lines` lines of about equal length, in order.
-std::vector<std::string> balancedLines(const std::vector<std::string>& pieces, size_t lines) {
+// The chunks joined into `lines` lines of about equal length, in order.
+std::vector<std::string> balancedLines(const std::vector<std::string>& chunks, size_t lines) {
     size_t total = 0;
-    for (const auto& p : pieces) total += p.size();
+    for (const auto& p : chunks) total += p.size();
     std::vector<std::string> out(1);
     size_t done = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const size_t remainingPieces = pieces.size() - i;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const size_t remainingChunks = chunks.size() - i;
         const size_t remainingLines = lines - out.size() + 1;
         const size_t target = total * out.size() / lines;
         if (!out.back().empty() && out.size() < lines &&
-            (done + pieces[i].size() / 2 > target || remainingPieces < remainingLines))
+            (done + chunks[i].size() / 2 > target || remainingChunks < remainingLines))
             out.emplace_back();
-        out.back() += pieces[i];
-        done += pieces[i].size();
+        out.back() += chunks[i];
+        done += chunks[i].size();
     }
     return out;
 }
@@ -124,13 +124,13 @@ bool TextPainter::drawFitted(Canvas& canvas, const std::string& text, const Pixe
     constexpr float kLineHeight = 1.2f;  // of the pixel size
     // Breaks after '/' alone keep folder and file apart; breaks after '_' too are taken only for a
     // clearly larger size.
-    const std::vector<std::string> pieceLists[2] = {breakPieces(text, "/"), breakPieces(text, "/_")};
+    const std::vector<std::string> chunkLists[2] = {breakChunks(text, "/"), breakChunks(text, "/_")};
     std::vector<std::string> best;
     int bestPx = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        const std::vector<std::string>& pieces = pieceLists[pass];
-        for (size_t count = 1; count <= std::min<size_t>(pieces.size(), 4); ++count) {
-            std::vector<std::string> lines = balancedLines(pieces, count);
+        const std::vector<std::string>& chunks = chunkLists[pass];
+        for (size_t count = 1; count <= std::min<size_t>(chunks.size(), 4); ++count) {
+            std::vector<std::string> lines = balancedLines(chunks, count);
             int widest = 0;
             for (const auto& l : lines) widest = std::max(widest, advance(l, kRef));
             if (widest <= 0) continue;
