@@ -4,6 +4,8 @@
 
 #include "engine/base/UserDefault.h"
 #include "entry/SettingLayer.h"
+#include "shell/EnvSoundNode.h"
+#include "shell/RandomWrapper.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {
@@ -284,10 +286,12 @@ TEST_F(SoundSystemTest, EachOneShotPlaysItsOwnFileOnce) {
         {&SoundSystem::PlaySoundEffectLaser, "effect_laser.mp3"},
         {&SoundSystem::PlaySoundEffectCoin, "effect_coin.mp3"},
     };
+    // The generated tree when it was built, else a silent file written for each.
+    const bool generated = useGeneratedResources();
     for (const Case& c : cases) {
         const std::string file = std::string("sound_zolt/") + c.file;
         SCOPED_TRACE(file);
-        writeSilentMp3(file);
+        if (!generated) writeSilentMp3(file);
         c.op();
         const std::vector<PlayedEffect> played = takePlayedEffects();
         ASSERT_EQ(played.size(), 1u);
@@ -302,6 +306,100 @@ TEST_F(SoundSystemTest, EachOneShotPlaysItsOwnFileOnce) {
     SoundSystem::PlaySoundFever(static_cast<FeverState>(2));
     SoundSystem::PlaySoundFever(static_cast<FeverState>(3));
     EXPECT_TRUE(takeAudioCalls().empty());
+}
+
+TEST_F(SoundSystemTest, RandomPickersDrawOneNumberEachAndMapItToTheirFiles) {
+    struct Case {
+        void (*op)();
+        int value;
+        const char* file;  // null: nothing plays
+    } cases[] = {
+        {&SoundSystem::PlaySoundEffectFighting, 1, "effect_fighting.mp3"},
+        {&SoundSystem::PlaySoundEffectFighting, 0, "effect_fighting2.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 0, "effect_btn_a.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 1, "effect_btn_b.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 2, "effect_btn_c.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 3, "effect_btn_a.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 97, "effect_btn_b.mp3"},
+        {&SoundSystem::PlaySoundEffectButton, 98, "effect_btn_c.mp3"},
+        {&SoundSystem::PlaySoundEffectBird, 0, "effect_bird_01.mp3"},
+        {&SoundSystem::PlaySoundEffectBird, 3, "effect_bird_04.mp3"},
+        {&SoundSystem::PlaySoundEffectBird, 4, nullptr},
+        {&SoundSystem::PlaySoundEffectBird, 13, nullptr},
+    };
+    RandomWrapper* random = RandomWrapper::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << (c.file ? c.file : "nothing"));
+        random->Script({c.value});
+        c.op();
+        EXPECT_EQ(random->ScriptedLeft(), 0u);
+        const std::vector<PlayedEffect> played = takePlayedEffects();
+        if (!c.file) {
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].file, std::string("sound_zolt/") + c.file);
+    }
+
+    // With effects off a press still draws its number, so the game's sequence does not depend on
+    // the setting.
+    SoundSystem::setEffectEnabled(false);
+    random->Script({2, 1});
+    SoundSystem::PlaySoundEffectButton();
+    SoundSystem::PlaySoundEffectFighting();
+    EXPECT_EQ(random->ScriptedLeft(), 0u);
+    EXPECT_TRUE(takeAudioCalls().empty());
+}
+
+TEST_F(SoundSystemTest, AmbientNodeTriesABirdEverySecondOnlyWhileItsSceneRuns) {
+    RandomWrapper* random = RandomWrapper::instance();
+    startScene();
+    engine::Scene* woods = engine::Scene::create();
+    EnvSoundNode* node = EnvSoundNode::create();
+    ASSERT_NE(node, nullptr);
+    woods->addChild(node);
+    director()->replaceScene(engine::Scene::create());  // woods is built but not shown yet
+    woods->retain();
+    step(3 * 64);
+    EXPECT_TRUE(takePlayedEffects().empty());
+
+    std::vector<int> draws;
+    for (int i = 0; i < 14; ++i) draws.push_back(i);
+    random->Script(draws);
+    director()->replaceScene(woods);
+    woods->release();
+    step(1 + 14 * 64);
+    EXPECT_EQ(random->ScriptedLeft(), 0u);
+    std::vector<std::string> files;
+    for (const PlayedEffect& e : takePlayedEffects()) files.push_back(e.file);
+    EXPECT_EQ(files, (std::vector<std::string>{"sound_zolt/effect_bird_01.mp3", "sound_zolt/effect_bird_02.mp3",
+                                               "sound_zolt/effect_bird_03.mp3", "sound_zolt/effect_bird_04.mp3"}));
+
+    director()->replaceScene(engine::Scene::create());
+    random->Script({0, 0, 0});
+    step(3 * 64);
+    EXPECT_EQ(random->ScriptedLeft(), 3u);
+    random->Seed(1);  // drops the unused values
+    EXPECT_TRUE(takePlayedEffects().empty());
+}
+
+TEST_F(SoundSystemTest, EverySoundFileIsInTheGeneratedTree) {
+    if (!useGeneratedResources()) GTEST_SKIP() << "the generated resource tree was not built";
+    std::vector<std::string> effects = {"game_fever_end.mp3", "item_boom.mp3",       "effect_timeup.mp3",
+                                        "effect_fighting.mp3", "effect_fighting2.mp3", "effect_btn_a.mp3",
+                                        "effect_btn_b.mp3",    "effect_btn_c.mp3",     "combo_fever.mp3"};
+    for (int i = 1; i <= 14; ++i) effects.push_back("combo" + std::to_string(i) + ".mp3");
+    for (int i = 1; i <= 4; ++i) effects.push_back("effect_bird_0" + std::to_string(i) + ".mp3");
+    for (const std::string& name : effects) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(SoundSystem::PlaySoundEffect(("sound_zolt/" + name).c_str(), false), 0u);
+    }
+    for (const char* music : {"bgm_loading.mp3", "bgm_pre.mp3", "bgm_game.mp3", "bgm_bonus.mp3"}) {
+        SCOPED_TRACE(music);
+        SoundSystem::PlayBgm((std::string("sound_zolt/") + music).c_str(), true);
+        EXPECT_TRUE(SoundSystem::isBgmPlaying());
+    }
 }
 
 }  // namespace
