@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Migration.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
 #include "support/image/ImageWriter.h"
@@ -56,6 +57,8 @@ void GameHarness::TearDown() {
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
     RandomWrapper::instance()->Seed(1);
     UserInfo::instance()->SetUid(0);
+    // Its continuation may hold screens; they go before the engine is reset.
+    Migration::instance()->SetFinishedCallback(nullptr);
     EngineHarness::TearDown();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
