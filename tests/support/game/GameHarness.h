@@ -3,11 +3,14 @@
 // is the harness's manual clock (kStartTime at the start of each test) and its local time is that
 // clock in UTC, so tests do not depend on the machine's time zone; the random source is seeded
 // with 1. The resource root is the empty per-test directory unless a test switches to the
-// generated resource tree.
+// generated resource tree. The audio engine runs on its null output with every call recorded.
 
 #include <ctime>
 #include <string>
 
+#include <vector>
+
+#include "engine/services/AudioEngine.h"
 #include "support/engine/EngineHarness.h"
 
 namespace zolt::test {
@@ -30,6 +33,24 @@ protected:
     bool useGeneratedResources();
     // Sets the game's wall clock (seconds since the epoch), keeping the frame clock.
     void setWallTime(std::time_t t) { clock().setWallTime(static_cast<double>(t)); }
+
+    // Audio calls since the start of the test or the last take, in order.
+    const std::vector<engine::AudioCall>& audioCalls() const { return audioCalls_; }
+    std::vector<engine::AudioCall> takeAudioCalls();
+    // The effects started since the last take (0 ids included); takes all audio calls.
+    struct PlayedEffect {
+        std::string file;
+        bool loop;
+        unsigned id;
+    };
+    std::vector<PlayedEffect> takePlayedEffects();
+    // Writes a short silent MP3 under the resource root.
+    void writeSilentMp3(const std::string& name, int frames = 4);
+    // Writes a white PNG of the size under the resource root.
+    void writePng(const std::string& name, int width, int height);
+
+private:
+    std::vector<engine::AudioCall> audioCalls_;
 };
 
 }  // namespace zolt::test
