@@ -17,8 +17,8 @@
 #include "engine/render/GLView.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "support/swf/SwfTagWriter.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfTagWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace {
 

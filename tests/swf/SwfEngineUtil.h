@@ -9,7 +9,7 @@
 #include <string>
 
 #include "SwfPlaybackUtil.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 namespace swftest {
 
