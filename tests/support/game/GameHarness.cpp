@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Logger.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
@@ -44,12 +45,14 @@ void GameHarness::SetUp() {
     scl::SetLocalTimeConverter(&localTime);
     RandomWrapper::instance()->Seed(1);
     UserInfo::instance()->SetUid(0);
+    Logger::Reset();
     Platform::Reset();
     platform_.reset();
     Platform::SetBackend(&platform_);
 }
 
 void GameHarness::TearDown() {
+    Logger::Reset();
     Platform::Reset();
     Platform::SetBackend(nullptr);
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
