@@ -34,7 +34,9 @@ const char* levelName(LogLevel level) {
 
 Logger* g_logger = nullptr;
 
+// The last two decimal digits of v (a year outside 2000-2099 still gives two digits).
 void appendTwoDigits(std::string& out, int v) {
+    v = (v % 100 + 100) % 100;
     out.push_back(static_cast<char>('0' + (v / 10) % 10));
     out.push_back(static_cast<char>('0' + v % 10));
 }
@@ -143,15 +145,17 @@ void Logger::OpenLogFile() {
 
     char header[kLineBuffer];
     CCharBufferStream headerStream(header, sizeof(header) - 1, true);
-    headerStream << "ClientVersion : " << static_cast<unsigned>(Migration::instance()->GetGameVersion()) << "\n"
+    headerStream << "ClientVersion : " << static_cast<unsigned>(Migration::instance()->GetGameVersion())
+                 << "\n"
                  << "Imei : " << imei().c_str();
     endLine(headerStream);
     std::fwrite(header, 1, headerStream.GetLength() + 1, file_);
 
     char created[kCreatedBuffer];
     CCharBufferStream createdStream(created, sizeof(created), true);
-    createdStream << "[Logger] Logfile Created " << static_cast<unsigned>(Migration::instance()->GetGameMajorVersion())
-                  << "." << static_cast<unsigned>(Migration::instance()->GetGameMinorVersion()) << " ";
+    createdStream << "[Logger] Logfile Created "
+                  << static_cast<unsigned>(Migration::instance()->GetGameMajorVersion()) << "."
+                  << static_cast<unsigned>(Migration::instance()->GetGameMinorVersion()) << " ";
     LogData record;
     record.level = LOG_INFO;
     record.text = created;

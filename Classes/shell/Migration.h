@@ -13,7 +13,9 @@ public:
     virtual ~Migration() = default;
 
     // major × 2^24 + minor; the minor part takes the low 24 bits.
-    static uint32_t CombineVersion(uint32_t major, uint32_t minor) { return (major << 24) + (minor & 0xFFFFFFu); }
+    static uint32_t CombineVersion(uint32_t major, uint32_t minor) {
+        return (major << 24) + (minor & 0xFFFFFFu);
+    }
 
     uint32_t GetGameMajorVersion() const { return 1; }
     uint32_t GetGameMinorVersion() const { return 130516; }

@@ -116,7 +116,8 @@ bool Platform::SendSms(const std::string& number, const std::string& text) {
     return g_backend->sendSms(number, text);
 }
 
-void Platform::SendShareMessage(const std::string& first, const std::string& second, const std::string& third) {
+void Platform::SendShareMessage(const std::string& first, const std::string& second,
+                                const std::string& third) {
     g_backend->sendShareMessage(first, second, third);
 }
 

@@ -58,7 +58,8 @@ public:
     // Appends the crawled contacts to the list; a failed call or an empty text leaves it as it is.
     static void GetContactsList(ContactsList& list);
     static bool SendSms(const std::string& number, const std::string& text);
-    static void SendShareMessage(const std::string& first, const std::string& second, const std::string& third);
+    static void SendShareMessage(const std::string& first, const std::string& second,
+                                 const std::string& third);
     // Only http and https addresses are passed on; any other gives false.
     static bool OpenWebView(const std::string& url);
     static void ShowWebView();

@@ -1,8 +1,8 @@
-#include "shell/FormEncoding.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "shell/FormEncoding.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
@@ -41,7 +41,8 @@ std::vector<std::pair<std::string, std::string>> formPairs(const std::string& bo
         if (end == std::string::npos) end = body.size();
         const std::string pair = body.substr(pos, end - pos);
         const size_t eq = pair.find('=');
-        pairs.emplace_back(pair.substr(0, eq), eq == std::string::npos ? "<no value>" : percentDecode(pair.substr(eq + 1)));
+        pairs.emplace_back(pair.substr(0, eq),
+                           eq == std::string::npos ? "<no value>" : percentDecode(pair.substr(eq + 1)));
         pos = end + 1;
     }
     return pairs;
@@ -88,7 +89,8 @@ TEST_F(LoggerNetTest, AnUploadSendsTheLinesOfTheListedFilesAndDeletesOnlyThem) {
     auto writeLogFile = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(logDir + name, std::ios::binary) << bytes;
     };
-    const std::string a = ".log.130520.100000.dat", missing = ".log.130520.110000.dat", c = ".log.130520.120000.dat";
+    const std::string a = ".log.130520.100000.dat", missing = ".log.130520.110000.dat",
+                      c = ".log.130520.120000.dat";
     writeLogFile(a, "ClientVersion : 16907732\nImei : 1\n[1] LOG_INFO a&b=c%d+e\n[2] LOG_WARN 二\n");
     writeLogFile(c, "ClientVersion : 16907732\nImei : 1\n\n[3] LOG_ERROR c\n");
     writeLogFile(Logger::kFileListName, a + "\n" + missing + "\n../x\n" + c + "\n");

@@ -4,9 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/ScriptedHttpTransport.h"
-#include "engine/base/FileUtils.h"
 #include "shell/LoggerNode.h"
 #include "shell/logger_fixture.h"
 
@@ -28,7 +28,8 @@ protected:
     }
     std::string body(size_t i) const {
         const auto transfers = script->transfers();
-        return i < transfers.size() ? std::string(transfers[i].body.begin(), transfers[i].body.end()) : "<none>";
+        return i < transfers.size() ? std::string(transfers[i].body.begin(), transfers[i].body.end())
+                                    : "<none>";
     }
 
     std::shared_ptr<engine::HttpScript> script;
@@ -70,8 +71,9 @@ TEST_F(LoggerTest, FileNamesCarryTwoDigitFieldsOfTheLocalTime) {
         EXPECT_EQ(Logger::LogFileName(t), c.name);
         EXPECT_TRUE(Logger::IsLogFileName(c.name)) << c.name;
     }
-    for (const char* name : {"", "../x", ".log.filelist.dat", ".log.130521.093007.dat.bak", "x.log.130521.093007.dat",
-                             ".log.13052a.093007.dat", ".log.130521.09300.dat", "/tmp/.log.130521.093007.dat"})
+    for (const char* name :
+         {"", "../x", ".log.filelist.dat", ".log.130521.093007.dat.bak", "x.log.130521.093007.dat",
+          ".log.13052a.093007.dat", ".log.130521.09300.dat", "/tmp/.log.130521.093007.dat"})
         EXPECT_FALSE(Logger::IsLogFileName(name)) << name;
 }
 

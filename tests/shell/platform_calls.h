@@ -47,10 +47,23 @@ inline std::vector<PlatformCall> platformCalls() {
              return withText(ok, out);
          },
          "getDeviceInfoString", "true:model=desk&os=linux&", "false:"},
-        {"PaygateLogin", [] { Platform::PaygateLogin(); return std::string(); }, "paygateLogin", "", ""},
-        {"PaygateUserCenter", [] { Platform::PaygateUserCenter(); return std::string(); }, "paygateUserCenter", "",
-         ""},
-        {"PaygateRecharge", [] { Platform::PaygateRecharge(8589934593LL, 600); return std::string(); },
+        {"PaygateLogin",
+         [] {
+             Platform::PaygateLogin();
+             return std::string();
+         },
+         "paygateLogin", "", ""},
+        {"PaygateUserCenter",
+         [] {
+             Platform::PaygateUserCenter();
+             return std::string();
+         },
+         "paygateUserCenter", "", ""},
+        {"PaygateRecharge",
+         [] {
+             Platform::PaygateRecharge(8589934593LL, 600);
+             return std::string();
+         },
          "paygateRecharge(8589934593|600)", "", ""},
         {"GetImei",
          [] {
@@ -66,7 +79,11 @@ inline std::vector<PlatformCall> platformCalls() {
              return withText(ok, out);
          },
          "getPhoneNumber", "true:", "false:"},
-        {"StartCrawlContactsList", [] { Platform::StartCrawlContactsList(); return std::string(); },
+        {"StartCrawlContactsList",
+         [] {
+             Platform::StartCrawlContactsList();
+             return std::string();
+         },
          "startCrawlContactsList", "", ""},
         {"CheckCrawlFinished", [] { return flag(Platform::CheckCrawlFinished()); }, "isContactsCrawlFinished",
          "true", "false"},
@@ -92,19 +109,35 @@ inline std::vector<PlatformCall> platformCalls() {
          "sendShareMessage(一|二|https://127.0.0.1:18443/download)", "", ""},
         {"OpenWebView", [] { return flag(Platform::OpenWebView("https://127.0.0.1/notice?id=3")); },
          "DisplayWebView(https://127.0.0.1/notice?id=3|opened)", "true", "false"},
-        {"ShowWebView", [] { Platform::ShowWebView(); return std::string(); }, "ShowWebView", "", ""},
-        {"CloseWebView", [] { Platform::CloseWebView(); return std::string(); }, "HideWebView", "", ""},
-        {"OpenUrlExternalBrowser", [] { return flag(Platform::OpenUrlExternalBrowser("HTTP://127.0.0.1/update")); },
+        {"ShowWebView",
+         [] {
+             Platform::ShowWebView();
+             return std::string();
+         },
+         "ShowWebView", "", ""},
+        {"CloseWebView",
+         [] {
+             Platform::CloseWebView();
+             return std::string();
+         },
+         "HideWebView", "", ""},
+        {"OpenUrlExternalBrowser",
+         [] { return flag(Platform::OpenUrlExternalBrowser("HTTP://127.0.0.1/update")); },
          "OpenWebBrowser(HTTP://127.0.0.1/update|opened)", "true", "false"},
         {"RunLocalNotificationService",
          [] { return flag(Platform::RunLocalNotificationService("127.0.0.1", 18000, 8589934593LL)); },
          "runNotificationService(127.0.0.1|18000|8589934593)", "true", "false"},
         {"StopLocalNotificationService", [] { return flag(Platform::StopLocalNotificationService()); },
          "stopNotificationService", "true", "false"},
-        {"SetLocalNotification", [] { return flag(Platform::SetLocalNotification(14400, "하트", "满了", 1)); },
+        {"SetLocalNotification",
+         [] { return flag(Platform::SetLocalNotification(14400, "하트", "满了", 1)); },
          "runLocalNotification(14400|하트|满了|1)", "true", "false"},
-        {"OpenPhotoGallery", [] { Platform::OpenPhotoGallery(); return std::string(); }, "openImageGallery", "",
-         ""},
+        {"OpenPhotoGallery",
+         [] {
+             Platform::OpenPhotoGallery();
+             return std::string();
+         },
+         "openImageGallery", "", ""},
     };
 }
 

@@ -1,6 +1,5 @@
 // The bridge against a Java VM running the Java stand-in class.
 #include <gtest/gtest.h>
-
 #include <org_dovrakit_lib_DovrakitHelper.h>
 
 #include <string>
@@ -26,7 +25,8 @@ protected:
         ASSERT_NE(Jvm::vm(), nullptr);
         Platform::SetBackend(nullptr);
         for (const auto& [key, value] : platformAnswers()) Jvm::setHelperProperty(key, nullptr);
-        for (const char* key : {"login.userId", "login.password", "login.ok", "purchase.orderId", "purchase.ok"})
+        for (const char* key :
+             {"login.userId", "login.password", "login.ok", "purchase.orderId", "purchase.ok"})
             Jvm::setHelperProperty(key, nullptr);
         Jvm::clearHelperCalls();
     }
@@ -41,7 +41,8 @@ void registerResultNatives() {
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeReturnPurchaseResult"), const_cast<char*>("(JLjava/lang/String;Z)V"),
          reinterpret_cast<void*>(&Java_org_dovrakit_lib_DovrakitHelper_nativeReturnPurchaseResult)},
-        {const_cast<char*>("nativeReturnLoginResult"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Z)V"),
+        {const_cast<char*>("nativeReturnLoginResult"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Z)V"),
          reinterpret_cast<void*>(&Java_org_dovrakit_lib_DovrakitHelper_nativeReturnLoginResult)},
     };
     EXPECT_EQ(env->RegisterNatives(cls, methods, 2), JNI_OK);

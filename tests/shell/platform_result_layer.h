@@ -20,7 +20,8 @@ public:
     }
 
     void onPurchase(Platform::PaygateRechargeResult* r) {
-        events.push_back("purchase " + std::to_string(r->value) + " " + r->order_id + (r->ok ? " ok" : " failed"));
+        events.push_back("purchase " + std::to_string(r->value) + " " + r->order_id +
+                         (r->ok ? " ok" : " failed"));
         threads.push_back(std::this_thread::get_id());
         if (registerAgain) Platform::PaygateSetCallback(this, &ResultLayer::onPurchase);
     }

@@ -39,8 +39,9 @@ TEST_F(PlatformTest, WithoutAJavaVmEveryCallAnswersFalseOrNothing) {
 }
 
 TEST_F(PlatformTest, OnlyHttpAndHttpsAddressesAreOpened) {
-    for (const char* url : {"javascript:alert(1)", "file:///data/data/app/x", "intent://scan#Intent;end",
-                            "data:text/html,<b>x</b>", "", " https://127.0.0.1/", "httpx://127.0.0.1/", "https:/x"}) {
+    for (const char* url :
+         {"javascript:alert(1)", "file:///data/data/app/x", "intent://scan#Intent;end",
+          "data:text/html,<b>x</b>", "", " https://127.0.0.1/", "httpx://127.0.0.1/", "https:/x"}) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(Platform::OpenWebView(url));
         EXPECT_FALSE(Platform::OpenUrlExternalBrowser(url));
@@ -128,13 +129,15 @@ TEST_F(PlatformTest, AResultReachesItsHandlerOnceInTheNextFrameThenTheLayerIsRel
 }
 
 TEST_F(PlatformTest, AResultWithoutAHandlerIsDroppedNotKept) {
-    Platform::PushPendingResult(new Platform::PendingResult(Platform::PaygateRechargeResult{1, "early", true}));
+    Platform::PushPendingResult(
+        new Platform::PendingResult(Platform::PaygateRechargeResult{1, "early", true}));
     step();
     ResultLayer* layer = ResultLayer::make();
     Platform::PaygateSetCallback(layer, &ResultLayer::onPurchase);
     step(2);
     EXPECT_TRUE(layer->events.empty());
-    Platform::PushPendingResult(new Platform::PendingResult(Platform::PaygateRechargeResult{2, "later", true}));
+    Platform::PushPendingResult(
+        new Platform::PendingResult(Platform::PaygateRechargeResult{2, "later", true}));
     step();
     EXPECT_EQ(layer->events, std::vector<std::string>{"purchase 2 later ok"});
     layer->release();
