@@ -1,5 +1,5 @@
 // Reads arbitrary text as the address book's crawl: every contact taken must obey the record
-// limits and be a piece of the input.
+// limits and its name and number must be pieces of the input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Contact* c : list.getListVector()) {
         if (c->name.size() + 2 + c->number.size() > 255 || c->number.size() > 64) std::abort();
         if (c->name.find('|') != std::string::npos || c->number.find('|') != std::string::npos) std::abort();
-        if (text.find(c->name + "::" + c->number) == std::string::npos) std::abort();
+        // The record's strings go through C strings, so an embedded zero byte ends them early.
+        if (text.find(c->name) == std::string::npos || text.find(c->number) == std::string::npos) std::abort();
         delete c;
     }
     return 0;
