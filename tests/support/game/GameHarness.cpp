@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "foundation/TimeUtil.h"
 #include "shell/Logger.h"
+#include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
@@ -58,6 +59,8 @@ void GameHarness::TearDown() {
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
     RandomWrapper::instance()->Seed(1);
     UserInfo::instance()->SetUid(0);
+    // Its continuation may hold screens; they go before the engine is reset.
+    Migration::instance()->SetFinishedCallback(nullptr);
     EngineHarness::TearDown();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
