@@ -7,7 +7,9 @@
 #include "engine/base/FileUtils.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Logger.h"
 #include "shell/Migration.h"
+#include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
 #include "assets/ImageWriter.h"
@@ -46,7 +48,10 @@ void GameHarness::SetUp() {
     scl::SetWallClock(&wallClock);
     scl::SetLocalTimeConverter(&localTime);
     RandomWrapper::instance()->Seed(1);
-    UserInfo::instance()->SetUid(0);
+    Logger::Reset();
+    Platform::Reset();
+    platform_.reset();
+    Platform::SetBackend(&platform_);
     engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
     engine::AudioEngine::getInstance()->setRecorder(
         [this](const engine::AudioCall& call) { audioCalls_.push_back(call); });
@@ -54,14 +59,26 @@ void GameHarness::SetUp() {
 
 void GameHarness::TearDown() {
     engine::AudioEngine::getInstance()->setRecorder(nullptr);
+    Logger::Reset();
+    Platform::Reset();
+    Platform::SetBackend(nullptr);
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
     RandomWrapper::instance()->Seed(1);
-    UserInfo::instance()->SetUid(0);
     // Its continuation may hold screens; they go before the engine is reset.
     Migration::instance()->SetFinishedCallback(nullptr);
     EngineHarness::TearDown();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
+}
+
+void GameHarness::setPlayerUid(int64_t uid) {
+    if (uid == 0) {
+        UserInfo::instance()->set_user_info(nullptr);
+        return;
+    }
+    auto* info = new bi::UserInfo();
+    info->set_uid(uid);
+    UserInfo::instance()->set_user_info(info);
 }
 
 bool GameHarness::useGeneratedResources() {

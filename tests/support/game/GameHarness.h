@@ -2,16 +2,19 @@
 // Test fixture for the game: the engine harness with the game's seams set. The game's wall clock
 // is the harness's manual clock (kStartTime at the start of each test) and its local time is that
 // clock in UTC, so tests do not depend on the machine's time zone; the random source is seeded
-// with 1. The resource root is the empty per-test directory unless a test switches to the
-// generated resource tree. The audio engine runs on its null output with every call recorded.
+// with 1; the recording platform backend answers the Java side's calls, with no pending platform
+// results or handlers; the audio engine runs on its null output with every call recorded. The
+// resource root is the empty per-test directory unless a test switches to the generated resource
+// tree.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
-
 #include <vector>
 
 #include "engine/services/AudioEngine.h"
 #include "support/engine/EngineHarness.h"
+#include "support/game/RecordingPlatformBackend.h"
 
 namespace zolt::test {
 
@@ -33,6 +36,9 @@ protected:
     bool useGeneratedResources();
     // Sets the game's wall clock (seconds since the epoch), keeping the frame clock.
     void setWallTime(std::time_t t) { clock().setWallTime(static_cast<double>(t)); }
+    // Gives the player model an account record with this uid (0 removes it).
+    void setPlayerUid(int64_t uid);
+    RecordingPlatformBackend& platform() { return platform_; }
 
     // Audio calls since the start of the test or the last take, in order.
     const std::vector<engine::AudioCall>& audioCalls() const { return audioCalls_; }
@@ -50,6 +56,7 @@ protected:
     void writePng(const std::string& name, int width, int height);
 
 private:
+    RecordingPlatformBackend platform_;
     std::vector<engine::AudioCall> audioCalls_;
 };
 
