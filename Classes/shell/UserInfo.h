@@ -17,6 +17,17 @@
 #include "shell/PreGameCheckInfo.h"
 #include "shell/PrideMessage.h"
 
+namespace bp {
+class PmBasicInfo;
+class PmResponseRanking;
+class PmResponseGameStart;
+}
+namespace engine {
+class CallFunc;
+class Layer;
+class Node;
+}
+
 class UserInfo {
 public:
     static constexpr int kTokenSize = 20;
@@ -101,6 +112,22 @@ public:
     void UpdateMyProfileImageInWeeklyRankingInfo(const bi::Photo& photo);
     // Renames ranking entries after the phone's contacts (nothing when the list is empty).
     void ContactsCrawlCompleted();
+
+    // --- server exchanges (all silent: no loading overlay) ---
+    // Sends the login; `done` runs once the reply has been handled (not after a network failure).
+    // The layer and the integer are not used.
+    void LoadingUserInfo(const std::string& user_id, const std::string& password, engine::Layer* layer,
+                         engine::CallFunc* done, int unused);
+    // Sends the ranking request; `completion` (may be null) runs once after the reply's lists and
+    // "rank_sync" are stored.
+    void RefreshRankingInfo(engine::CallFunc* completion);
+    // Sends the game-start notice and at once spends money and a heart, resets "selected_gasha"
+    // and runs `onStart`. The node and `onRefused` are not used.
+    void CheckHeartForStart(engine::Node* node, engine::CallFunc* onStart, engine::CallFunc* onRefused);
+    void returnLoginScene();
+    void OnConnectResponse(bp::PmBasicInfo& reply);
+    void OnRankingResponse(bp::PmResponseRanking& reply);
+    void OnGameStartResponse(bp::PmResponseGameStart& reply);
 
     // --- messages (the updates take ownership of the list and delete it) ---
     void UpdateHeartMessageList(bi::HeartMessageList* list, int version);
