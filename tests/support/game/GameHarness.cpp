@@ -1,17 +1,63 @@
 #include "support/game/GameHarness.h"
 
+#include <filesystem>
+
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "foundation/TimeUtil.h"
+#include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
+
+#ifndef ZOLT_RESOURCE_TREE
+#define ZOLT_RESOURCE_TREE ""
+#endif
 
 namespace zolt::test {
 
+namespace {
+
+std::time_t wallClock() {
+    return static_cast<std::time_t>(engine::Clock::get()->wallTime());
+}
+
+void localTime(std::time_t t, std::tm& out) {
+    gmtime_r(&t, &out);
+}
+
+}  // namespace
+
+std::string GameHarness::generatedResourceDir() {
+    return ZOLT_RESOURCE_TREE;
+}
+
+bool GameHarness::hasGeneratedResources() {
+    std::error_code ec;
+    std::string dir = generatedResourceDir();
+    return !dir.empty() && std::filesystem::is_directory(dir, ec);
+}
+
 void GameHarness::SetUp() {
     EngineHarness::SetUp();
+    setWallTime(kStartTime);
+    scl::SetWallClock(&wallClock);
+    scl::SetLocalTimeConverter(&localTime);
+    RandomWrapper::instance()->Seed(1);
     UserInfo::instance()->SetUid(0);
 }
 
 void GameHarness::TearDown() {
+    for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
+    RandomWrapper::instance()->Seed(1);
     UserInfo::instance()->SetUid(0);
     EngineHarness::TearDown();
+    scl::SetWallClock(nullptr);
+    scl::SetLocalTimeConverter(nullptr);
+}
+
+bool GameHarness::useGeneratedResources() {
+    if (!hasGeneratedResources()) return false;
+    engine::FileUtils::getInstance()->setResourceRoot(generatedResourceDir());
+    return true;
 }
 
 }  // namespace zolt::test
