@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
 
@@ -42,16 +43,29 @@ void GameHarness::SetUp() {
     scl::SetWallClock(&wallClock);
     scl::SetLocalTimeConverter(&localTime);
     RandomWrapper::instance()->Seed(1);
-    UserInfo::instance()->SetUid(0);
+    Platform::Reset();
+    platform_.reset();
+    Platform::SetBackend(&platform_);
 }
 
 void GameHarness::TearDown() {
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
     RandomWrapper::instance()->Seed(1);
-    UserInfo::instance()->SetUid(0);
+    Platform::Reset();
+    Platform::SetBackend(nullptr);
     EngineHarness::TearDown();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
+}
+
+void GameHarness::setPlayerUid(int64_t uid) {
+    if (uid == 0) {
+        UserInfo::instance()->set_user_info(nullptr);
+        return;
+    }
+    auto* info = new bi::UserInfo();
+    info->set_uid(uid);
+    UserInfo::instance()->set_user_info(info);
 }
 
 bool GameHarness::useGeneratedResources() {

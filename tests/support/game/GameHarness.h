@@ -2,13 +2,16 @@
 // Test fixture for the game: the engine harness with the game's seams set. The game's wall clock
 // is the harness's manual clock (kStartTime at the start of each test) and its local time is that
 // clock in UTC, so tests do not depend on the machine's time zone; the random source is seeded
-// with 1. The resource root is the empty per-test directory unless a test switches to the
-// generated resource tree.
+// with 1; the recording platform backend answers the Java side's calls, with no pending platform
+// results or handlers. The resource root is the empty per-test directory unless a test switches
+// to the generated resource tree.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 #include "support/engine/EngineHarness.h"
+#include "support/game/RecordingPlatformBackend.h"
 
 namespace zolt::test {
 
@@ -30,6 +33,13 @@ protected:
     bool useGeneratedResources();
     // Sets the game's wall clock (seconds since the epoch), keeping the frame clock.
     void setWallTime(std::time_t t) { clock().setWallTime(static_cast<double>(t)); }
+    // Gives the player model an account record with this uid (0 removes it).
+    void setPlayerUid(int64_t uid);
+
+    RecordingPlatformBackend& platform() { return platform_; }
+
+private:
+    RecordingPlatformBackend platform_;
 };
 
 }  // namespace zolt::test
