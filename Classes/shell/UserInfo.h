@@ -77,6 +77,8 @@ public:
     // The current sequence number, then one more (wrapping at 2^32).
     uint32_t IncSequence() { return sequence_++; }
     void InitSequence() { sequence_ = 0; }
+    // Test seam: the next sequence number.
+    void set_next_sequence(uint32_t next) { sequence_ = next; }
     const char* GetToken() const { return token_; }
     // Copies at most 20 bytes of `token`; the rest of the 20 becomes zero.
     void SetToken(const char* token, size_t length);
