@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
@@ -53,6 +54,8 @@ void GameHarness::TearDown() {
     RandomWrapper::instance()->Seed(1);
     Platform::Reset();
     Platform::SetBackend(nullptr);
+    // Its continuation may hold screens; they go before the engine is reset.
+    Migration::instance()->SetFinishedCallback(nullptr);
     EngineHarness::TearDown();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);

@@ -1,0 +1,58 @@
+#include "shell/Migration.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/UserDefault.h"
+#include "shell/Endpoints.h"
+
+#if __has_include("shell/Platform.h")
+#include "shell/Platform.h"
+#define ZOLT_HAS_PLATFORM 1
+#else
+#include "engine/base/Log.h"
+#endif
+
+Migration* Migration::instance() {
+    static Migration migration;
+    return &migration;
+}
+
+Migration::~Migration() {
+    // The process is ending; the engine objects may be gone already.
+    finished_callback_ = nullptr;
+}
+
+void Migration::SetFinishedCallback(engine::CallFunc* action) {
+    // Retained first: the same action handed in again must not be freed in between.
+    if (action != nullptr) action->retain();
+    if (finished_callback_ != nullptr) finished_callback_->release();
+    finished_callback_ = action;
+}
+
+void Migration::CheckProcess(uint32_t, bool enforce_update, bool minor_update) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store->getIntegerForKey("ClientVersion", 0) == 0) {
+        store->setIntegerForKey("ClientVersion", static_cast<int>(GetGameVersion()));
+        store->flush();
+    }
+    need_enforce_update_ = enforce_update;
+    need_minor_update_ = minor_update;
+    // Taken out first: the continuation may register the next one.
+    engine::CallFunc* callback = finished_callback_;
+    finished_callback_ = nullptr;
+    if (callback != nullptr) {
+        callback->execute();
+        callback->release();
+    }
+}
+
+std::string Migration::GetUpdateApkURL() const {
+    return GetUpdateURL();
+}
+
+void Migration::DoUpdate() {
+#ifdef ZOLT_HAS_PLATFORM
+    Platform::OpenUrlExternalBrowser(GetUpdateApkURL());
+#else
+    engine::log("Migration: no platform bridge to open %s", GetUpdateApkURL().c_str());
+#endif
+}
