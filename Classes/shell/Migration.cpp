@@ -1,5 +1,7 @@
 #include "shell/Migration.h"
 
+#include "shell/UserInfo.h"
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
 #include "shell/Endpoints.h"
@@ -55,4 +57,9 @@ void Migration::DoUpdate() {
 #else
     engine::log("Migration: no platform bridge to open %s", GetUpdateApkURL().c_str());
 #endif
+}
+
+void Migration::InitVersionInfo() {
+    const PreGameCheckInfo& info = UserInfo::instance()->pre_game_check_info();
+    CheckProcess(CombineVersion(info.server_major, info.server_minor), info.enforce_update, info.minor_update);
 }
