@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "foundation/TimeUtil.h"
+#include "shell/Logger.h"
 #include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
@@ -44,16 +45,18 @@ void GameHarness::SetUp() {
     scl::SetWallClock(&wallClock);
     scl::SetLocalTimeConverter(&localTime);
     RandomWrapper::instance()->Seed(1);
+    Logger::Reset();
     Platform::Reset();
     platform_.reset();
     Platform::SetBackend(&platform_);
 }
 
 void GameHarness::TearDown() {
-    for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
-    RandomWrapper::instance()->Seed(1);
+    Logger::Reset();
     Platform::Reset();
     Platform::SetBackend(nullptr);
+    for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
+    RandomWrapper::instance()->Seed(1);
     // Its continuation may hold screens; they go before the engine is reset.
     Migration::instance()->SetFinishedCallback(nullptr);
     EngineHarness::TearDown();
