@@ -84,6 +84,13 @@ protected:
 };
 
 TEST_F(PipelineTest, StampingRestartsAtConnectAndCarriesTheToken) {
+    bp::PmBasicInfo refused;
+    refused.set_success(false);
+    refused.set_secure_token("");
+    server.On(pt::REQUEST_CONNECT, ServerReply::Message(refused));
+    bp::PmResponseSignup signedUp;
+    signedUp.set_signup_result(1);
+    server.On(pt::REQUEST_SIGN_UP, ServerReply::Message(signedUp));
     int done = 0;
     bp::PmRequestConnect connect;
     connect.set_game_id(bi::kLomariZolt);
