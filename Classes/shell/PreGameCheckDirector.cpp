@@ -79,7 +79,10 @@ void PreGameCheckDirector::SendPreGameCheckRequestCallback(engine::HttpClient*, 
 }
 
 void PreGameCheckDirector::InitPreGameCheckInfo(const char* body, size_t length) {
-    PreGameCheckInfo& info = UserInfo::instance()->pre_game_check_info();
+    ParsePreGameCheckAnswer(body, length, UserInfo::instance()->pre_game_check_info());
+}
+
+void PreGameCheckDirector::ParsePreGameCheckAnswer(const char* body, size_t length, PreGameCheckInfo& info) {
     UriParser parser(body, static_cast<unsigned>(length));
     std::string values[7];
     for (std::string& v : values) {

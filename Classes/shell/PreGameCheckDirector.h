@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/nodes/Node.h"
+#include "shell/PreGameCheckInfo.h"
 
 namespace engine {
 class HttpClient;
@@ -22,9 +23,12 @@ public:
     void SendPreGameCheckRequest();
     void SendPreGameCheckRequestCallback(engine::HttpClient* client, engine::HttpResponse* response);
 
-    // Fills the held answer from a "key=value&..." body, value by value in order; values the
-    // body lacks, and a port outside 1..65535 or an empty host, leave the held value.
+    // Fills the held answer from a "key=value&..." body (ParsePreGameCheckAnswer).
     static void InitPreGameCheckInfo(const char* body, size_t length);
+    // Reads the seven values of an answer into `info`, value by value in order (keys are not
+    // looked at); values the body lacks, a port outside 1..65535 and an empty host leave the
+    // value `info` had.
+    static void ParsePreGameCheckAnswer(const char* body, size_t length, PreGameCheckInfo& info);
     // The check's request body (values percent-encoded, the device text as the bridge gives it).
     static std::string MakeRequestBody();
 };
