@@ -170,8 +170,9 @@ TEST_F(DevServerTest, SeededPlayerLogsInWithRecordsFriendsMessagesAndPrices) {
     EXPECT_EQ(info.user_info().id(), kUser);
     EXPECT_EQ(info.game_info().heart(), 5);
     EXPECT_EQ(info.friend_list().friend_uids_size(), 5);  // the other account and four friends
-    EXPECT_EQ(info.ranking_info_list().ranking_info_list_size(), 6);
-    EXPECT_EQ(info.weekly_ranking_info_list().ranking_info_list_size(), 6);
+    // Both lists leave the player out: the client appends its own entry.
+    EXPECT_EQ(info.ranking_info_list().ranking_info_list_size(), 5);
+    EXPECT_EQ(info.weekly_ranking_info_list().ranking_info_list_size(), 5);
     EXPECT_EQ(info.heart_message_list().heart_message_list_size(), 2);
     EXPECT_EQ(info.pride_message_list().pride_message_list_size(), 1);
     ASSERT_EQ(info.price_info_list().gold_list_size(), 5);
@@ -194,7 +195,7 @@ TEST_F(DevServerTest, RequestsAfterLoginNeedTheTokenAndARisingSequence) {
     ASSERT_TRUE(Login(kUser, kPassword).success());
     bp::PmResponseRanking ranking;
     ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(1, token_)), &ranking));
-    EXPECT_EQ(ranking.ranking_list().ranking_info_list_size(), 6);
+    EXPECT_EQ(ranking.ranking_list().ranking_info_list_size(), 5);
 
     std::string wrongToken = token_;
     wrongToken[0] ^= 1;

@@ -115,8 +115,10 @@ bool DevGameHandler::Handle(const uint8_t* header, const std::string& body, std:
     if (type != kToServer) return finish(false, "bad packet type");
 
     if (command == pt::REQUEST_CONNECT) {
-        const bool ok = Connect(body, reply, &userId);
-        return finish(ok, ok ? "ok" : "bad body");
+        bool matched = false;
+        const bool ok = Connect(body, reply, &userId, &matched);
+        // The record says whether the password matched, never what it was.
+        return finish(ok, !ok ? "bad body" : matched ? "ok, password matched" : "refused, no credential matched");
     }
     if (command == pt::REQUEST_SIGN_UP) {
         const bool ok = Signup(body, reply, &userId);
@@ -140,7 +142,7 @@ bool DevGameHandler::Handle(const uint8_t* header, const std::string& body, std:
     return finish(true, "ok");
 }
 
-bool DevGameHandler::Connect(const std::string& body, std::string* reply, std::string* userId) {
+bool DevGameHandler::Connect(const std::string& body, std::string* reply, std::string* userId, bool* matched) {
     bp::PmRequestConnect req;
     if (!req.ParseFromString(body)) return false;
     *userId = req.user_id();
@@ -150,6 +152,7 @@ bool DevGameHandler::Connect(const std::string& body, std::string* reply, std::s
     Player p;
     const bool known = state_.FindPlayerById(req.user_id(), &p) &&
                        VerifyPassword(req.password(), state_.PasswordHash(p.uid));
+    *matched = known;
     if (!known) {
         res.set_success(false);
         res.set_secure_token(std::string(kTokenSize, '\0'));
@@ -186,16 +189,17 @@ bool DevGameHandler::Connect(const std::string& body, std::string* reply, std::s
     game->set_weekly_league_id(p.weekly_league_id);
     game->set_last_login_time(p.last_login_time);
 
+    // The client appends the player's own entry to both lists itself.
     bi::RankingInfoList* ranking = info->mutable_ranking_info_list();
-    FillRanking(p, ranking->add_ranking_info_list());
     for (int64_t f : state_.Friends(p.uid)) {
         Player friendRow;
         if (!state_.FindPlayer(f, &friendRow)) continue;
         info->mutable_friend_list()->add_friend_uids(f);
         FillRanking(friendRow, ranking->add_ranking_info_list());
     }
+    bi::RankingInfoList* weekly = info->mutable_weekly_ranking_info_list();
     for (const Player& member : state_.League(p.weekly_league_id))
-        FillRanking(member, info->mutable_weekly_ranking_info_list()->add_ranking_info_list());
+        if (member.uid != p.uid) FillRanking(member, weekly->add_ranking_info_list());
     for (const HeartMessageRow& h : state_.HeartMessages(p.uid)) {
         bi::HeartMessage* m = info->mutable_heart_message_list()->add_heart_message_list();
         m->set_uid(h.from_uid);
@@ -250,13 +254,14 @@ bool DevGameHandler::Ranking(int64_t uid, const std::string& body, std::string* 
     Player p;
     if (!req.ParseFromString(body) || !state_.FindPlayer(uid, &p)) return false;
     bp::PmResponseRanking res;
-    FillRanking(p, res.mutable_ranking_list()->add_ranking_info_list());
+    res.mutable_ranking_list();
     for (int64_t f : state_.Friends(uid)) {
         Player friendRow;
         if (state_.FindPlayer(f, &friendRow)) FillRanking(friendRow, res.mutable_ranking_list()->add_ranking_info_list());
     }
+    res.mutable_weekly_ranking_list();
     for (const Player& member : state_.League(p.weekly_league_id))
-        FillRanking(member, res.mutable_weekly_ranking_list()->add_ranking_info_list());
+        if (member.uid != uid) FillRanking(member, res.mutable_weekly_ranking_list()->add_ranking_info_list());
     res.set_version(1);
     res.set_weekly_version(1);
     *reply = Packet(pt::RESPONSE_RANKING, uid, res);

@@ -30,7 +30,7 @@ public:
     bool Handle(const uint8_t* header, const std::string& body, std::string* reply, std::string* record);
 
 private:
-    bool Connect(const std::string& body, std::string* reply, std::string* userId);
+    bool Connect(const std::string& body, std::string* reply, std::string* userId, bool* matched);
     bool Signup(const std::string& body, std::string* reply, std::string* userId);
     bool Ranking(int64_t uid, const std::string& body, std::string* reply);
     bool GameStart(int64_t uid, const std::string& body, std::string* reply);
