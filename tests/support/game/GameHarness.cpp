@@ -1,15 +1,18 @@
 #include "support/game/GameHarness.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
 #include "shell/Logger.h"
 #include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
+#include "support/image/ImageWriter.h"
 
 #ifndef ZOLT_RESOURCE_TREE
 #define ZOLT_RESOURCE_TREE ""
@@ -49,9 +52,13 @@ void GameHarness::SetUp() {
     Platform::Reset();
     platform_.reset();
     Platform::SetBackend(&platform_);
+    engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
+    engine::AudioEngine::getInstance()->setRecorder(
+        [this](const engine::AudioCall& call) { audioCalls_.push_back(call); });
 }
 
 void GameHarness::TearDown() {
+    engine::AudioEngine::getInstance()->setRecorder(nullptr);
     Logger::Reset();
     Platform::Reset();
     Platform::SetBackend(nullptr);
@@ -78,6 +85,32 @@ bool GameHarness::useGeneratedResources() {
     if (!hasGeneratedResources()) return false;
     engine::FileUtils::getInstance()->setResourceRoot(generatedResourceDir());
     return true;
+}
+
+std::vector<engine::AudioCall> GameHarness::takeAudioCalls() {
+    auto out = std::move(audioCalls_);
+    audioCalls_.clear();
+    return out;
+}
+
+std::vector<GameHarness::PlayedEffect> GameHarness::takePlayedEffects() {
+    std::vector<PlayedEffect> out;
+    for (const engine::AudioCall& call : takeAudioCalls()) {
+        if (call.op != "playEffect") continue;
+        out.push_back({call.args.at(0), call.args.at(1) == "true",
+                       static_cast<unsigned>(std::strtoul(call.result.c_str(), nullptr, 10))});
+    }
+    return out;
+}
+
+void GameHarness::writeSilentMp3(const std::string& name, int frames) {
+    const std::vector<uint8_t> bytes = silentMp3(frames);
+    writeResource(name, std::string(bytes.begin(), bytes.end()));
+}
+
+void GameHarness::writePng(const std::string& name, int width, int height) {
+    const std::vector<uint8_t> png = encodePng(solidPixels(width, height, {255, 255, 255, 255}), width, height);
+    writeResource(name, std::string(png.begin(), png.end()));
 }
 
 }  // namespace zolt::test

@@ -3,13 +3,16 @@
 // is the harness's manual clock (kStartTime at the start of each test) and its local time is that
 // clock in UTC, so tests do not depend on the machine's time zone; the random source is seeded
 // with 1; the recording platform backend answers the Java side's calls, with no pending platform
-// results or handlers. The resource root is the empty per-test directory unless a test switches
-// to the generated resource tree.
+// results or handlers; the audio engine runs on its null output with every call recorded. The
+// resource root is the empty per-test directory unless a test switches to the generated resource
+// tree.
 
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "engine/services/AudioEngine.h"
 #include "support/engine/EngineHarness.h"
 #include "support/game/RecordingPlatformBackend.h"
 
@@ -35,11 +38,26 @@ protected:
     void setWallTime(std::time_t t) { clock().setWallTime(static_cast<double>(t)); }
     // Gives the player model an account record with this uid (0 removes it).
     void setPlayerUid(int64_t uid);
-
     RecordingPlatformBackend& platform() { return platform_; }
+
+    // Audio calls since the start of the test or the last take, in order.
+    const std::vector<engine::AudioCall>& audioCalls() const { return audioCalls_; }
+    std::vector<engine::AudioCall> takeAudioCalls();
+    // The effects started since the last take (0 ids included); takes all audio calls.
+    struct PlayedEffect {
+        std::string file;
+        bool loop;
+        unsigned id;
+    };
+    std::vector<PlayedEffect> takePlayedEffects();
+    // Writes a short silent MP3 under the resource root.
+    void writeSilentMp3(const std::string& name, int frames = 4);
+    // Writes a white PNG of the size under the resource root.
+    void writePng(const std::string& name, int width, int height);
 
 private:
     RecordingPlatformBackend platform_;
+    std::vector<engine::AudioCall> audioCalls_;
 };
 
 }  // namespace zolt::test

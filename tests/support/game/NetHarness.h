@@ -15,7 +15,6 @@
 #include "shell/SceneManager.h"
 #include "support/game/GameHarness.h"
 #include "support/gameserver/FakeGameServer.h"
-#include "support/image/ImageWriter.h"
 
 namespace zolt::test {
 
@@ -26,7 +25,7 @@ protected:
         // The overlay's pictures.
         for (const char* name : {"blank.png", "loading/msg_network.png", "loading/tip01.png", "loading/tip02.png",
                                  "loading/tip03.png", "loading/tip04.png", "loading/tip05.png", "loading/tip06.png"})
-            writePng(name);
+            writePng(name, 4, 4);
         MobileSenderSettings settings;
         settings.retry_interval_ms = 1;
         settings.stall_sleep_ms = 1;
@@ -60,11 +59,6 @@ protected:
         return s ? s->getTag() : -1;
     }
     PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
-
-    void writePng(const std::string& name) {
-        const std::vector<uint8_t> png = encodePng(solidPixels(4, 4, Rgba{200, 200, 200, 255}), 4, 4);
-        writeResource(name, std::string(png.begin(), png.end()));
-    }
 
     gameserver::FakeGameServer server;
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The settings screen's layer. For now it holds the two operations through which the sound
+// switches are read and stored in the user-default store.
+
+class SettingLayer {
+public:
+    // After a first run ("setting_exist" set): music and effects as stored, each false when
+    // missing. On the first run: both on, and stored so.
+    static void ReadSettingDataFromFile(bool& music, bool& effects);
+    // Stores both switches and marks the settings as existing.
+    static void WriteSettingDataToFile(bool music, bool effects);
+};
