@@ -222,31 +222,87 @@ void SoundSystem::PlaySoundEffectBird() {
     if (n < 4) playOnce(kBirdSounds[n]);
 }
 
-void SoundSystem::PlaySoundReady() { playOnce("sound_zolt/game_ready.mp3"); }
-void SoundSystem::PlaySoundGo() { playOnce("sound_zolt/game_go.mp3"); }
-void SoundSystem::PlaySoundEnd() { playOnce("sound_zolt/game_end.mp3"); }
-void SoundSystem::PlaySoundFeverStart() { playOnce("sound_zolt/game_fever_start.mp3"); }
-void SoundSystem::PlaySoundItemDragon() { playOnce("sound_zolt/item_dragon.mp3"); }
-void SoundSystem::PlaySoundItemPaint() { playOnce("sound_zolt/item_paint.mp3"); }
-void SoundSystem::PlaySoundItemHint() { playOnce("sound_zolt/item_hint.mp3"); }
-void SoundSystem::PlaySoundItemTime() { playOnce("sound_zolt/item_time.mp3"); }
-void SoundSystem::PlaySoundItemShield() { playOnce("sound_zolt/item_shield.mp3"); }
-void SoundSystem::PlaySoundItemPanda() { playOnce("sound_zolt/item_panda.mp3"); }
-void SoundSystem::PlaySoundLogo() { playOnce("sound_zolt/scene_dev.mp3"); }
-void SoundSystem::PlaySoundSceneBest() { playOnce("sound_zolt/scene_bestscore.mp3"); }
-void SoundSystem::PlaySoundSceneLevelup() { playOnce("sound_zolt/scene_levelup.mp3"); }
-void SoundSystem::PlaySoundSceneRankup() { playOnce("sound_zolt/scene_rankup.mp3"); }
-void SoundSystem::PlaySoundEffectHeart() { playOnce("sound_zolt/effect_heart.mp3"); }
-void SoundSystem::PlaySoundEffectScore() { playOnce("sound_zolt/effect_score.mp3"); }
-void SoundSystem::PlaySoundEffectHeartMove() { playOnce("sound_zolt/effect_heartmove.mp3"); }
-void SoundSystem::PlaySoundEffectRankup() { playOnce("sound_zolt/effect_rankup.mp3"); }
-void SoundSystem::PlaySoundEffectBtnStart() { playOnce("sound_zolt/effect_btn_start.mp3"); }
-void SoundSystem::PlaySoundEffectItemOn() { playOnce("sound_zolt/effect_itemon.mp3"); }
-void SoundSystem::PlaySoundEffectItemOff() { playOnce("sound_zolt/effect_itemoff.mp3"); }
-void SoundSystem::PlaySoundEffectGashaStart() { playOnce("sound_zolt/effect_gashainit.mp3"); }
-void SoundSystem::PlaySoundEffectGashaProg() { playOnce("sound_zolt/effect_gasha.mp3"); }
-void SoundSystem::PlaySoundEffectPandaJump() { playOnce("sound_zolt/effect_pandajump.mp3"); }
-void SoundSystem::PlaySoundEffectPandaDrop() { playOnce("sound_zolt/effect_pandadrop.mp3"); }
-void SoundSystem::PlaySoundEffectPandaCoinDrop() { playOnce("sound_zolt/effect_pandacoindrop.mp3"); }
-void SoundSystem::PlaySoundEffectLaser() { playOnce("sound_zolt/effect_laser.mp3"); }
-void SoundSystem::PlaySoundEffectCoin() { playOnce("sound_zolt/effect_coin.mp3"); }
+void SoundSystem::PlaySoundReady() {
+    playOnce("sound_zolt/game_ready.mp3");
+}
+void SoundSystem::PlaySoundGo() {
+    playOnce("sound_zolt/game_go.mp3");
+}
+void SoundSystem::PlaySoundEnd() {
+    playOnce("sound_zolt/game_end.mp3");
+}
+void SoundSystem::PlaySoundFeverStart() {
+    playOnce("sound_zolt/game_fever_start.mp3");
+}
+void SoundSystem::PlaySoundItemDragon() {
+    playOnce("sound_zolt/item_dragon.mp3");
+}
+void SoundSystem::PlaySoundItemPaint() {
+    playOnce("sound_zolt/item_paint.mp3");
+}
+void SoundSystem::PlaySoundItemHint() {
+    playOnce("sound_zolt/item_hint.mp3");
+}
+void SoundSystem::PlaySoundItemTime() {
+    playOnce("sound_zolt/item_time.mp3");
+}
+void SoundSystem::PlaySoundItemShield() {
+    playOnce("sound_zolt/item_shield.mp3");
+}
+void SoundSystem::PlaySoundItemPanda() {
+    playOnce("sound_zolt/item_panda.mp3");
+}
+void SoundSystem::PlaySoundLogo() {
+    playOnce("sound_zolt/scene_dev.mp3");
+}
+void SoundSystem::PlaySoundSceneBest() {
+    playOnce("sound_zolt/scene_bestscore.mp3");
+}
+void SoundSystem::PlaySoundSceneLevelup() {
+    playOnce("sound_zolt/scene_levelup.mp3");
+}
+void SoundSystem::PlaySoundSceneRankup() {
+    playOnce("sound_zolt/scene_rankup.mp3");
+}
+void SoundSystem::PlaySoundEffectHeart() {
+    playOnce("sound_zolt/effect_heart.mp3");
+}
+void SoundSystem::PlaySoundEffectScore() {
+    playOnce("sound_zolt/effect_score.mp3");
+}
+void SoundSystem::PlaySoundEffectHeartMove() {
+    playOnce("sound_zolt/effect_heartmove.mp3");
+}
+void SoundSystem::PlaySoundEffectRankup() {
+    playOnce("sound_zolt/effect_rankup.mp3");
+}
+void SoundSystem::PlaySoundEffectBtnStart() {
+    playOnce("sound_zolt/effect_btn_start.mp3");
+}
+void SoundSystem::PlaySoundEffectItemOn() {
+    playOnce("sound_zolt/effect_itemon.mp3");
+}
+void SoundSystem::PlaySoundEffectItemOff() {
+    playOnce("sound_zolt/effect_itemoff.mp3");
+}
+void SoundSystem::PlaySoundEffectGashaStart() {
+    playOnce("sound_zolt/effect_gashainit.mp3");
+}
+void SoundSystem::PlaySoundEffectGashaProg() {
+    playOnce("sound_zolt/effect_gasha.mp3");
+}
+void SoundSystem::PlaySoundEffectPandaJump() {
+    playOnce("sound_zolt/effect_pandajump.mp3");
+}
+void SoundSystem::PlaySoundEffectPandaDrop() {
+    playOnce("sound_zolt/effect_pandadrop.mp3");
+}
+void SoundSystem::PlaySoundEffectPandaCoinDrop() {
+    playOnce("sound_zolt/effect_pandacoindrop.mp3");
+}
+void SoundSystem::PlaySoundEffectLaser() {
+    playOnce("sound_zolt/effect_laser.mp3");
+}
+void SoundSystem::PlaySoundEffectCoin() {
+    playOnce("sound_zolt/effect_coin.mp3");
+}

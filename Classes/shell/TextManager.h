@@ -14,7 +14,7 @@
 typedef int DefaultTextType;
 
 // The number of a text file.
-enum TextFiles {
+enum TextFiles : int {
     TEXT_FILE_DEFAULT = 0,  // "text/text.txt"
     TEXT_FILE_REGION = 1,   // "text/region.txt"
 };
@@ -50,5 +50,5 @@ private:
     TextManager& operator=(const TextManager&) = delete;
 
     bc::unordered_map<DefaultTextType, std::string> texts_;
-    bc::unordered_map<int, bc::unordered_map<int, std::string>> tables_;
+    bc::unordered_map<TextFiles, bc::unordered_map<int, std::string>> tables_;
 };

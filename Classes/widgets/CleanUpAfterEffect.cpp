@@ -3,5 +3,6 @@
 #include "engine/nodes/Node.h"
 
 engine::CallFunc* CleanUpAfterEffect(engine::Node* node) {
-    return engine::CallFunc::create(node, static_cast<engine::CallFuncSelector>(&engine::Node::removeFromParent));
+    return engine::CallFunc::create(node,
+                                    static_cast<engine::CallFuncSelector>(&engine::Node::removeFromParent));
 }

@@ -6,7 +6,7 @@
 #include "engine/render/Scale9Sprite.h"
 
 enum BoxType {
-    BOX_TYPE_DEFAULT = 0,         // the popup body
+    BOX_TYPE_DEFAULT = 0,  // the popup body
     BOX_TYPE_INNER = 1,
     BOX_TYPE_INNER_ROUND = 2,
     BOX_TYPE_INNER_WHITE = 3,

@@ -20,9 +20,9 @@ engine::Menu* PopUpYesNo::CreateYesBtn() {
 }
 
 engine::Menu* PopUpYesNo::CreateNoBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(kPopupNoLook, this,
-                                             static_cast<engine::MenuSelector>(&PopUpYesNo::NoButtonClick),
-                                             engine::Point(0.5f, 0.5f), engine::Point(0, 0));
+    engine::Menu* menu =
+        MakePopupButtonMenu(kPopupNoLook, this, static_cast<engine::MenuSelector>(&PopUpYesNo::NoButtonClick),
+                            engine::Point(0.5f, 0.5f), engine::Point(0, 0));
     if (!menu) return nullptr;
     menu->setAnchorPoint(engine::Point(0.5f, 0));
     menu->setPosition(engine::Point(static_cast<float>(width_ / 2) + kButtonOffset, kButtonY));

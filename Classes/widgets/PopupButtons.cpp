@@ -15,7 +15,8 @@ engine::Menu* MakePopupButtonMenu(const PopupButtonLook& look, engine::Ref* targ
                                   const engine::Point& position) {
     CommonButton* button = CommonButton::create(nullptr, nullptr, target, selector);
     if (!button) return nullptr;
-    if (engine::Sprite* normal = engine::Sprite::create(look.sheet, look.normal)) button->setNormalImage(normal);
+    if (engine::Sprite* normal = engine::Sprite::create(look.sheet, look.normal))
+        button->setNormalImage(normal);
     if (engine::Sprite* selected = engine::Sprite::create(look.sheet, look.selected))
         button->setSelectedImage(selected);
     button->setAnchorPoint(anchor);

@@ -36,7 +36,8 @@ void PopupSendOk::SendHeartMessage() {
 
 void PopupSendOk::SetFriendPicture(engine::Sprite* picture) {
     if (!box_ || !picture || !picture->getTexture()) return;
-    engine::Sprite* copy = engine::Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
+    engine::Sprite* copy =
+        engine::Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
     if (!copy) return;
     copy->setPosition(engine::Point(100, 200));
     box_->addChild(copy);

@@ -12,13 +12,15 @@ class PopupTextYesNo : public PopUpYesNo {
 public:
     static PopupTextYesNo* create();
     // Either callback may be null; each is retained until its button runs it or the popup goes.
-    static PopupTextYesNo* create(const char* text, engine::CallFunc* yesCallback, engine::CallFunc* noCallback);
+    static PopupTextYesNo* create(const char* text, engine::CallFunc* yesCallback,
+                                  engine::CallFunc* noCallback);
     ~PopupTextYesNo() override;
 
     // The box and buttons without background, at 400 x 300.
     bool init() override;
     // Adds the dim, a new box with the buttons for the current width, and the text.
-    virtual bool initWithPopupText(const char* text, engine::CallFunc* yesCallback, engine::CallFunc* noCallback);
+    virtual bool initWithPopupText(const char* text, engine::CallFunc* yesCallback,
+                                   engine::CallFunc* noCallback);
 
     engine::Menu* CreateYesBtn() override;
     engine::Menu* CreateNoBtn() override;

@@ -24,7 +24,8 @@ bool SwitchLayer::init() {
     if (!Layer::init()) return false;
     setContentSize(kScreen);
 
-    engine::Sprite* dim = engine::Sprite::create("blank.png", engine::Rect(0, 0, kScreen.width, kScreen.height));
+    engine::Sprite* dim =
+        engine::Sprite::create("blank.png", engine::Rect(0, 0, kScreen.width, kScreen.height));
     if (dim) {
         dim->setColor(engine::Color3B(0, 0, 0));
         dim->setOpacity(kDimOpacity);
@@ -57,9 +58,9 @@ bool SwitchLayer::init() {
     if (engine::Sprite* message = engine::Sprite::create("loading/msg_network.png")) {
         message->setPosition(engine::Point(320, 50));
         message->setAnchorPoint(engine::Point(0.5f, 0));
-        message->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(4.0f), engine::ScaleTo::create(0.2f, 1.1f),
-            engine::ScaleTo::create(0.2f, 1.0f), nullptr)));
+        message->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(4.0f), engine::ScaleTo::create(0.2f, 1.1f),
+                                     engine::ScaleTo::create(0.2f, 1.0f), nullptr)));
         message_holder_->addChild(message);
     }
     message_holder_->setVisible(false);

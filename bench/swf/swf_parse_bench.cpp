@@ -7,7 +7,7 @@
 #include "SwfParser.h"
 #include "foundation/ZLib.h"
 #include "support/swf/SwfCorpus.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace {
 

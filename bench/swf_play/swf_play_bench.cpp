@@ -8,8 +8,8 @@
 #include "SwfParser.h"
 #include "SwfProcessor.h"
 #include "support/swf/NullSwfPlayer.h"
-#include "support/swf/SwfTagWriter.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfTagWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace {
 

@@ -504,11 +504,16 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     inner_->step(dt);
-    if (!target_ || !inner_->isDone()) return;
-    float excess = inner_->getElapsed() - inner_->getDuration();
-    inner_->stop();
-    inner_->startWithTarget(target_);
-    if (inner_->getDuration() > 0 && excess > 0) inner_->step(excess);
+    // Each loop that ended restarts at once and is stepped by the time left over, zero
+    // included, so a loop boundary on a frame starts the next loop in that frame, as Repeat
+    // does. A zero-length action restarts once per step.
+    for (int loops = 0; target_ && inner_->isDone() && loops < kMaxLoopsPerStep; ++loops) {
+        float excess = inner_->getElapsed() - inner_->getDuration();
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        if (inner_->getDuration() <= 0) break;
+        inner_->step(std::max(0.0f, excess));
+    }
 }
 
 }  // namespace engine

@@ -234,8 +234,8 @@ protected:
     bool innerRunning_ = false;
 };
 
-// Restarts its action for ever, carrying the excess time over; a zero-length action runs once
-// per step.
+// Restarts its action for ever, carrying the excess time over (zero excess too: a loop ending
+// on a frame starts the next one in that frame); a zero-length action runs once per step.
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
@@ -248,6 +248,8 @@ public:
     ActionInterval* getInnerAction() const { return inner_; }
 
 protected:
+    // Bounds the restarts of one step when its dt spans many loops.
+    static const int kMaxLoopsPerStep = 1000;
     ActionInterval* inner_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <pugixml.hpp>
 
 #include "engine/base/FileUtils.h"
@@ -19,6 +20,7 @@ namespace engine {
 
 namespace {
 UserDefault* g_instance = nullptr;
+std::function<int(int)> g_sync = ::fsync;
 const char kRoot[] = "userDefaultRoot";
 const char kEntry[] = "entry";
 
@@ -205,14 +207,30 @@ bool UserDefault::write(bool sync) {
         p += w;
         left -= static_cast<size_t>(w);
     }
-    if (ok && sync && ::fsync(fd) != 0) ok = false;
+    if (ok && sync && g_sync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
         log("UserDefault: writing %s failed (%s)", path.c_str(), std::strerror(errno));
         ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is durable only once the directory entry is on disk too.
+    if (sync) {
+        const size_t slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+        int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0 || g_sync(dirFd) != 0) {
+            log("UserDefault: syncing the directory %s failed (%s)", dir.c_str(), std::strerror(errno));
+            ok = false;
+        }
+        if (dirFd >= 0) ::close(dirFd);
     }
     return ok;
+}
+
+void UserDefault::setSyncFunction(std::function<int(int fd)> sync) {
+    g_sync = sync ? std::move(sync) : std::function<int(int)>(::fsync);
 }
 
 const std::string* UserDefault::find(const std::string& key) const {

@@ -1,8 +1,9 @@
 #pragma once
 // Persistent key-value store in "UserDefault.xml" in the writable directory. Values are kept as
-// text; every set and delete rewrites the file atomically (temporary file, then rename). Keys
-// and values may be any bytes: the file percent-encodes them.
+// text; every set and delete rewrites the file atomically (temporary file, then rename); flush
+// also syncs it to disk. Keys and values may be any bytes: the file percent-encodes them.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -32,8 +33,11 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
-    // Writes the file and syncs it to disk.
+    // Writes the file and syncs it to disk: the temporary file, then, after the rename, its
+    // directory, so that the value survives a crash right after the call.
     void flush();
+    // Test seam: replaces fsync for the file and the directory; null restores fsync.
+    static void setSyncFunction(std::function<int(int fd)> sync);
 
     static std::string getFilePath();
 

@@ -115,14 +115,21 @@ void TouchDispatcher::removeAllDelegates() {
     for (auto* list : {&targeted_, &standard_})
         for (Handler* h : *list) h->dead = true;
     for (auto& p : pending_) p.first->dead = true;
-    if (!dispatching_) flush();
+    if (!dispatching_) {
+        flush();
+        orphanClaims_.clear();  // a fresh start: no claim stands
+    }
 }
 
 void TouchDispatcher::flush() {
     for (auto* list : {&targeted_, &standard_}) {
         list->erase(std::remove_if(list->begin(), list->end(),
-                                   [](Handler* h) {
+                                   [this](Handler* h) {
                                        if (!h->dead) return false;
+                                       // A swallowed touch stays hidden until it ends, whoever claimed it.
+                                       if (h->swallows)
+                                           for (Touch* t : h->claimed)
+                                               if (!contains(orphanClaims_, t)) orphanClaims_.push_back(t);
                                        delete h;
                                        return true;
                                    }),
@@ -144,26 +151,40 @@ void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     dispatching_ = true;
     Event event;
     TouchSet remaining = touches;
+    // Claims of removed swallowing handlers: the touch reaches nobody until it ends. A touch
+    // that begins is new, whatever an older one at its address left behind.
+    for (Touch* touch : touches) {
+        auto orphan = std::find(orphanClaims_.begin(), orphanClaims_.end(), touch);
+        if (orphan == orphanClaims_.end()) continue;
+        if (phase != Phase::Began) remaining.erase(std::find(remaining.begin(), remaining.end(), touch));
+        if (phase != Phase::Moved) orphanClaims_.erase(orphan);
+    }
     // Handlers are deleted only after the dispatch, so the snapshot stays valid.
     std::vector<Handler*> targeted = targeted_;
     for (Handler* h : targeted) {
         for (Touch* touch : touches) {
-            if (h->dead || remaining.empty()) break;
+            if (remaining.empty()) break;
             if (!contains(remaining, touch)) continue;
             bool claimed = false;
-            CallGuard guard(h->ref);
             if (phase == Phase::Began) {
-                if (h->targeted->touchBegan(touch, &event) && !h->dead) {
+                if (h->dead) break;
+                CallGuard guard(h->ref);
+                // A claim stands even when the handler removed itself in the call (a popup
+                // closing on touch-down still swallows its touch).
+                if (h->targeted->touchBegan(touch, &event)) {
                     h->claimed.push_back(touch);
                     claimed = true;
                 }
             } else if (contains(h->claimed, touch)) {
+                // A removed handler gets no further call, but its claim still hides the touch.
                 claimed = true;
-                if (phase == Phase::Moved) {
-                    h->targeted->touchMoved(touch, &event);
-                } else {
+                if (phase != Phase::Moved)
                     h->claimed.erase(std::find(h->claimed.begin(), h->claimed.end(), touch));
-                    if (phase == Phase::Ended)
+                if (!h->dead) {
+                    CallGuard guard(h->ref);
+                    if (phase == Phase::Moved)
+                        h->targeted->touchMoved(touch, &event);
+                    else if (phase == Phase::Ended)
                         h->targeted->touchEnded(touch, &event);
                     else
                         h->targeted->touchCancelled(touch, &event);

@@ -20,8 +20,10 @@ public:
     // A repeated registration is ignored. Added during a dispatch: joins from the next batch.
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
-    // From both lists; removed during a dispatch: gets no further call.
+    // From both lists; removed during a dispatch: gets no further call. A swallowed touch it
+    // claimed stays hidden from the other handlers until it ends.
     void removeDelegate(TouchDelegate* delegate);
+    // Also forgets the claims of removed handlers (director reset).
     void removeAllDelegates();
 
     enum class Phase { Began, Moved, Ended, Cancelled };
@@ -57,6 +59,8 @@ private:
     std::vector<Handler*> targeted_;
     std::vector<Handler*> standard_;
     std::vector<std::pair<Handler*, bool>> pending_;
+    // Touches swallowed by handlers removed since: hidden from everyone until they end.
+    std::vector<Touch*> orphanClaims_;
     bool dispatching_ = false;
 };
 

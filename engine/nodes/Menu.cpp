@@ -105,7 +105,9 @@ void Menu::touchEnded(Touch* touch, Event*) {
     tracking_ = false;
     MenuItem* item = selectedItem_;
     if (!item) return;
-    if (itemForTouch(touch) != item) {  // ended off the item: nothing is activated
+    // Ended off the item, or the menu turned off since the press (a list starting to drag
+    // disables its rows' menus): nothing is activated.
+    if (!enabled_ || !isRunning() || !visibleWithAncestors() || itemForTouch(touch) != item) {
         setSelectedItem(nullptr);
         item->unselected();
         return;

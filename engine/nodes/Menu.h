@@ -2,7 +2,8 @@
 // A window-sized layer of menu items at (320, 480), anchor (0.5, 0.5) as pivot only. It
 // registers a targeted, swallowing touch handler at priority -128 when it enters, and claims a
 // touch only while it is enabled, it and all its ancestors are visible, and the touch is on a
-// visible, enabled item (the last in child order wins). Opacity does not count.
+// visible, enabled item (the last in child order wins). Opacity does not count. The item is
+// activated when the touch ends on it while all of that still holds.
 
 #include <vector>
 

@@ -110,14 +110,15 @@ AudioBytes AudioEngine::loadFile(const std::string& file, std::string& error) {
 void AudioEngine::preloadBackgroundMusic(const char* file) {
     record("preloadBackgroundMusic", {str(file)});
     if (!ensureOutput()) return;
+    const std::string path = resolvePath(str(file));
+    if (preloadedMusic_.count(path) != 0) return;
     std::string error;
     AudioBytes bytes = loadFile(str(file), error);
     if (!bytes) {
         log("audio: cannot preload music %s: %s", str(file).c_str(), error.c_str());
         return;
     }
-    preloadedMusicPath_ = str(file);
-    preloadedMusic_ = std::move(bytes);
+    preloadedMusic_[path] = std::move(bytes);
 }
 
 void AudioEngine::playBackgroundMusic(const char* file, bool loop) {
@@ -125,9 +126,10 @@ void AudioEngine::playBackgroundMusic(const char* file, bool loop) {
     mixer_.stopMusic();
     musicPaused_ = false;
     if (!ensureOutput()) return;
+    currentMusicPath_ = resolvePath(str(file));
     std::string error;
-    AudioBytes bytes =
-        preloadedMusicPath_ == str(file) && preloadedMusic_ ? preloadedMusic_ : loadFile(str(file), error);
+    auto preloaded = preloadedMusic_.find(currentMusicPath_);
+    AudioBytes bytes = preloaded != preloadedMusic_.end() ? preloaded->second : loadFile(str(file), error);
     auto stream = bytes ? std::make_unique<Mp3Stream>(bytes) : nullptr;
     if (!stream || !stream->open(error)) {
         log("audio: cannot play music %s: %s", str(file).c_str(), error.c_str());
@@ -140,10 +142,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     record("stopBackgroundMusic", {boolText(releaseData)});
     mixer_.stopMusic();
     musicPaused_ = false;
-    if (releaseData) {
-        preloadedMusic_.reset();
-        preloadedMusicPath_.clear();
-    }
+    if (releaseData) preloadedMusic_.erase(currentMusicPath_);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
@@ -275,8 +274,8 @@ void AudioEngine::end() {
     mixer_.stopAllEffects();
     musicPaused_ = false;
     effects_.clear();
-    preloadedMusic_.reset();
-    preloadedMusicPath_.clear();
+    preloadedMusic_.clear();
+    currentMusicPath_.clear();
 }
 
 }  // namespace engine

@@ -35,9 +35,12 @@ public:
     // The output the next instance opens; Device unless set.
     static void setDefaultOutput(Output output);
 
+    // Reads the track into memory and keeps it, with every other preloaded one, until end() or
+    // its release, so that playing it reads no file. A file that cannot be read gives a warning.
     void preloadBackgroundMusic(const char* file);
     // Stops the current track and starts `file` from its beginning.
     void playBackgroundMusic(const char* file, bool loop = false);
+    // releaseData: also forgets the preloaded data of the track started last.
     void stopBackgroundMusic(bool releaseData = false);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
@@ -86,8 +89,9 @@ private:
     bool outputTried_ = false;
     bool ended_ = false;
     bool musicPaused_ = false;
-    std::string preloadedMusicPath_;
-    AudioBytes preloadedMusic_;
+    // Every preloaded track, read into memory, by full path, until end() or its release.
+    std::map<std::string, AudioBytes> preloadedMusic_;
+    std::string currentMusicPath_;             // full path of the track started last
     std::map<std::string, AudioPcm> effects_;  // by full path
     unsigned int nextEffectId_ = 1;
     float musicVolume_ = 1.0f;

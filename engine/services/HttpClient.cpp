@@ -1,5 +1,7 @@
 #include "engine/services/HttpClient.h"
 
+#include <chrono>
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -55,7 +57,16 @@ HttpClient::~HttpClient() {
         stopping_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable()) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!workerDone_.wait_for(lock, std::chrono::milliseconds(shutdownWaitMs_),
+                                      [this] { return workerExited_; })) {
+                cancel_ = true;
+            }
+        }
+        worker_.join();
+    }
     for (auto& entry : queue_) entry.first->release();
     queue_.clear();
 }
@@ -98,19 +109,30 @@ void HttpClient::workerLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) break;
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        HttpResult result = transport_->perform(job.second, stopping_);
+        HttpResult result = transport_->perform(job.second, cancel_);
         if (stopping_) {
+            if (cancel_) {
+                log("HttpClient: %s aborted at shutdown", job.second.url.c_str());
+            } else {
+                log("HttpClient: %s %s at shutdown; the answer is dropped", job.second.url.c_str(),
+                    result.completed ? "completed" : "failed");
+            }
             // Dropped: the reference goes back on the main thread, which is joining us.
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_front(std::move(job));
-            return;
+            break;
         }
         deliver(job.first, std::move(result));
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        workerExited_ = true;
+    }
+    workerDone_.notify_all();
 }
 
 void HttpClient::deliver(HttpRequest* request, HttpResult result) {

@@ -18,9 +18,13 @@ namespace engine {
 
 class HttpClient {
 public:
+    // How long destroyInstance lets the transfer in progress run on before aborting it.
+    static constexpr long kShutdownWaitMs = 5000;
+
     static HttpClient* getInstance();
-    // Stops the worker (aborting the transfer in progress) and drops undelivered requests.
-    // Director::reset and shutdown call it.
+    // Stops the worker: the transfer in progress may finish (a log upload at shutdown), for at
+    // most the shutdown wait, then it is aborted. Requests not started, and answers not yet
+    // delivered, are released undelivered. Director::reset and shutdown call it.
     static void destroyInstance();
 
     // Retains the request; the creator may release its own reference right after.
@@ -40,6 +44,8 @@ public:
         if (connectMs > 0) connectTimeoutMs_ = connectMs;
         if (totalMs > 0) totalTimeoutMs_ = totalMs;
     }
+    // Shortens (or lengthens) the shutdown wait; 0 aborts at once.
+    void setShutdownWaitMs(long ms) { shutdownWaitMs_ = ms < 0 ? 0 : ms; }
     // Extra trust anchors for HTTPS (a test's own certificate authority).
     void setCaFile(std::string path) { caFile_ = std::move(path); }
     // Requests sent and not yet delivered.
@@ -61,7 +67,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<HttpRequest*, HttpTransfer>> queue_;
-    std::atomic<bool> stopping_{false};
+    long shutdownWaitMs_ = kShutdownWaitMs;
+    std::condition_variable workerDone_;
+    bool workerExited_ = false;
+    std::atomic<bool> stopping_{false};  // no further transfer starts
+    std::atomic<bool> cancel_{false};    // the transfer in progress gives up
     std::atomic<size_t> pending_{0};
     std::thread worker_;
 };

@@ -29,8 +29,8 @@ struct HttpResult {
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
-    // Runs on the client's worker thread. `cancel` becomes true when the client is destroyed;
-    // a transport should give up soon after.
+    // Runs on the client's worker thread. `cancel` becomes true when the client, being
+    // destroyed, stops waiting for the transfer; a transport should give up soon after.
     virtual HttpResult perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) = 0;
 };
 

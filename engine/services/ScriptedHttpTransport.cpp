@@ -41,6 +41,11 @@ size_t HttpScript::transferCount() const {
     return transfers_.size();
 }
 
+size_t HttpScript::cancelledCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_;
+}
+
 HttpResult HttpScript::answer(const HttpTransfer& transfer, const std::atomic<bool>& cancel) {
     std::unique_lock<std::mutex> lock(mutex_);
     transfers_.push_back(transfer);
@@ -50,6 +55,18 @@ HttpResult HttpScript::answer(const HttpTransfer& transfer, const std::atomic<bo
         changed_.wait_for(lock, std::chrono::milliseconds(5));
     }
     HttpResult result;
+    if (!replies_.empty() && replies_.front().delayMs > 0) {
+        const auto answerAt =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(replies_.front().delayMs);
+        while (!cancel.load() && std::chrono::steady_clock::now() < answerAt) {
+            changed_.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+    if (cancel.load()) {
+        ++cancelled_;
+        result.error = "cancelled";
+        return result;
+    }
     if (replies_.empty()) {
         result.error = "no scripted reply";
         return result;

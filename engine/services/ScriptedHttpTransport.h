@@ -19,6 +19,7 @@ public:
         std::string body;
         bool completed = true;  // false: the transfer failed (after what `body` holds arrived)
         std::string error;
+        int delayMs = 0;  // the answer takes this long (a cancel ends the wait)
     };
 
     // Appends a reply; transfers beyond the script fail with "no scripted reply".
@@ -30,6 +31,9 @@ public:
 
     std::vector<HttpTransfer> transfers() const;
     size_t transferCount() const;
+    // Transfers that were cancelled before their answer; they fail with "cancelled" and leave
+    // their reply in the script.
+    size_t cancelledCount() const;
 
     HttpResult answer(const HttpTransfer& transfer, const std::atomic<bool>& cancel);
 
@@ -39,6 +43,7 @@ private:
     std::deque<Reply> replies_;
     std::vector<HttpTransfer> transfers_;
     bool open_ = true;
+    size_t cancelled_ = 0;
 };
 
 std::unique_ptr<HttpTransport> makeScriptedTransport(std::shared_ptr<HttpScript> script);

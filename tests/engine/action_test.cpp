@@ -272,11 +272,41 @@ TEST_F(ActionTest, RepeatForeverCarriesTheExcessTimeOver) {
     node->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++instant; }), nullptr)));
     step(5);
     EXPECT_EQ(instant, 5);  // a zero-length action runs once per step
+    int quarter = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.125f), CallFunc::create([&] { ++quarter; }), nullptr)));
+    step(2, 0.5f);
+    EXPECT_EQ(quarter, 8);  // a long frame runs every loop it spans
     int reps = 0;
     node->runAction(Repeat::create(
         Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++reps; }), nullptr), 3));
     step(1 + 64);
     EXPECT_EQ(reps, 3);
+}
+
+TEST_F(ActionTest, ALoopEndingExactlyOnAFrameRestartsInThatFrame) {
+    // Loop boundaries at 0.5 s fall on frames at 1/64 s; started between frames, the first
+    // step is frame 1 with its dt.
+    struct Case {
+        const char* name;
+        std::function<Action*(ActionInterval*)> wrap;
+    };
+    const Case cases[] = {
+        {"repeat", [](ActionInterval* a) { return Repeat::create(a, 4); }},
+        {"repeat forever", [](ActionInterval* a) { return RepeatForever::create(a); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        scene_->addChild(node);
+        const unsigned long start = frame();
+        std::vector<unsigned long> calls;
+        node->runAction(c.wrap(Sequence::create(CallFunc::create([&] { calls.push_back(frame() - start); }),
+                                                DelayTime::create(0.5f), nullptr)));
+        step(100);
+        EXPECT_EQ(calls, (std::vector<unsigned long>{1, 32, 64, 96}));
+        node->removeFromParent();
+    }
 }
 
 TEST_F(ActionTest, MotionActionsEndWhereTheyShould) {
@@ -377,6 +407,26 @@ public:
     }
     float bounceTime(float t) override { return t / 2; }
 };
+
+// The falling-jewel form: its own curve first, then the standard bounce through a qualified
+// call, in an overriding step.
+class JewelBounce : public EaseBounceOut {
+public:
+    static JewelBounce* create(ActionInterval* a) {
+        auto* e = new JewelBounce();
+        e->initWithAction(a);
+        e->autorelease();
+        return e;
+    }
+    float bounceTime(float t) override {
+        const float a = 1.8f;
+        if (t < 0.1f / a) return a * a * (t - 0.05f / a) * (t - 0.05f / a) - 0.0025f;
+        if (t < 1.1f / a) return a * a * (t - 0.1f / a) * (t - 0.1f / a);
+        const float x = t - 1.1f / a - 0.35f / a;
+        return 0.2f * a * a * x * x + 0.9755f;
+    }
+    void update(float t) override { getInnerAction()->update(EaseBounceOut::bounceTime(bounceTime(t))); }
+};
 }  // namespace
 
 TEST_F(ActionTest, EasedActionDrivesItsInnerActionThroughTheCurve) {
@@ -390,6 +440,13 @@ TEST_F(ActionTest, EasedActionDrivesItsInnerActionThroughTheCurve) {
     other->runAction(LinearBounce::create(MoveBy::create(1, Point(64, 0))));
     step(64);
     EXPECT_FLOAT_EQ(other->getPositionX(), 32);  // the overriding curve is used to the end
+    Node* jewel = Node::create();
+    scene_->addChild(jewel);
+    jewel->runAction(JewelBounce::create(MoveTo::create(1, Point(100, 0))));
+    step(33);  // t = 0.515625: jewel curve 0.6858, then the standard bounce 0.8989
+    EXPECT_NEAR(jewel->getPositionX(), 89.89f, 0.01f);
+    step(31);
+    EXPECT_FLOAT_EQ(jewel->getPositionX(), 100);
 }
 
 TEST_F(ActionTest, ActionManagerIntrospectionAndTags) {

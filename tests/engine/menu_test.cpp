@@ -148,6 +148,41 @@ TEST_F(MenuTest, ActivationNeedsTheTouchToEndOnTheItem) {
     EXPECT_FALSE(item->isSelected());
 }
 
+TEST_F(MenuTest, APressIsCancelledWhenTheMenuOrItemTurnsOffBeforeTheTouchEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(Menu*, MenuItem*)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](Menu*, MenuItem*) {}, {"clicked"}},
+        {"menu disabled (a list starting to drag)", [](Menu* m, MenuItem*) { m->setEnabled(false); }, {}},
+        {"menu hidden", [](Menu* m, MenuItem*) { m->setVisible(false); }, {}},
+        {"ancestor hidden", [](Menu* m, MenuItem*) { m->getParent()->setVisible(false); }, {}},
+        {"item disabled", [](Menu*, MenuItem* i) { i->setEnabled(false); }, {}},
+        {"item hidden", [](Menu*, MenuItem* i) { i->setVisible(false); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        Node* holder = Node::create();
+        scene_->addChild(holder);
+        MenuItem* item = itemOfSize(&target_, Point(0, 0));
+        Menu* menu = Menu::create(item, nullptr);
+        holder->addChild(menu);
+        input().touchBegan(0, screen(0, 0));
+        step();
+        EXPECT_TRUE(item->isSelected());
+        c.change(menu, item);
+        input().touchEnded(0, screen(0, 0));
+        step();
+        EXPECT_EQ(g_log, c.expected);
+        EXPECT_FALSE(item->isSelected());
+        EXPECT_EQ(menu->getSelectedItem(), nullptr);
+        holder->removeFromParent();
+    }
+}
+
 TEST_F(MenuTest, MenuIgnoresItsAnchorForPosition) {
     Menu* menu = Menu::create(itemOfSize(&target_, Point(135, 0)), nullptr);
     menu->setAnchorPoint(Point(0.5f, 0));

@@ -15,7 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/text/Label.h"
 #include "support/engine/EngineHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 using namespace engine;
 

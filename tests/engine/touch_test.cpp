@@ -34,7 +34,10 @@ public:
         if (onBegan) onBegan(this);
         return claims_;
     }
-    void touchMoved(Touch*, Event*) override { g_log.push_back(name_ + " moved"); }
+    void touchMoved(Touch* t, Event*) override {
+        g_log.push_back(name_ + " moved " + std::to_string(t->getID()));
+        if (onMoved) onMoved(this);
+    }
     void touchEnded(Touch* t, Event*) override {
         g_log.push_back(name_ + " ended " + std::to_string(t->getID()));
     }
@@ -52,7 +55,7 @@ public:
     void keyMenuClicked() override { g_log.push_back(name_ + " menu"); }
     std::string name_;
     bool claims_ = true;
-    std::function<void(Probe*)> onBegan, onBack;
+    std::function<void(Probe*)> onBegan, onMoved, onBack;
 };
 
 // A modal popup's registration: targeted, swallowing, above everything.
@@ -160,6 +163,47 @@ TEST_F(TouchTest, HandlerRemovedInItsOwnCallbackAndHandlersAddedDuringADispatch)
     tapAndStep(Point(1, 1));
     EXPECT_EQ(g_log,
               (std::vector<std::string>{"added began 0", "later began 0", "added ended 0", "later ended 0"}));
+}
+
+TEST_F(TouchTest, ASwallowingHandlerThatRemovesItselfKeepsItsClaimsUntilTheTouchesEnd) {
+    // Two fingers in one batch; the popup removes itself in its first began or moved call.
+    InputQueue::TouchPoint a, b;
+    a.id = 1;
+    b.id = 2;
+    struct Case {
+        const char* name;
+        bool inMoved;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"closing on touch-down: the second finger finds the handler below",
+         false,
+         {"popup began 1", "low began 2", "low moved 2", "low moved 2", "low ended 2"}},
+        {"closing on the first move", true, {"popup began 1", "popup began 2", "popup moved 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* s = Scene::create();
+        director()->replaceScene(s);
+        step();
+        s->addChild(Probe::make("std", Mode::AllAtOnce));
+        s->addChild(Probe::make("low", Mode::OneByOne, 0, true));
+        Probe* popup = Probe::make("popup", Mode::OneByOne, -1, true);
+        s->addChild(popup);
+        (c.inMoved ? popup->onMoved : popup->onBegan) = [](Probe* me) { me->removeFromParent(); };
+        step();
+        g_log.clear();
+        input().touchesBegan({a, b});
+        input().touchesMoved({a, b});
+        input().touchesMoved({a, b});
+        input().touchesEnded({a, b});
+        step();
+        EXPECT_EQ(g_log, c.expected);
+        // The next touch finds the handlers below.
+        g_log.clear();
+        tapAndStep(Point(1, 1));
+        EXPECT_EQ(g_log, (std::vector<std::string>{"low began 0", "low ended 0"}));
+    }
 }
 
 TEST_F(TouchTest, ASwallowedTouchLeavesTheRestOfTheBatchToStandardHandlers) {

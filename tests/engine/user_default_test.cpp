@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/UserDefault.h"
@@ -96,6 +98,51 @@ TEST_F(UserDefaultTest, DeleteRemovesTheKeyFromTheFile) {
     UserDefault* u = restart();
     EXPECT_FALSE(u->hasKey("password"));
     EXPECT_EQ(u->getStringForKey("keep"), "1");
+}
+
+TEST_F(UserDefaultTest, FlushSyncsTheFileThenRenamesItThenSyncsTheDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path file = writableDir() + "UserDefault.xml";
+    const fs::path tmp = writableDir() + "UserDefault.xml.tmp";
+    struct Sync {
+        fs::path what;
+        bool renamed;  // the store file holds the new value and no temporary file is left
+    };
+    std::vector<Sync> syncs;
+    int failAt = -1;  // index of the sync that fails
+    UserDefault::setSyncFunction([&](int fd) {
+        const fs::path what = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        syncs.push_back({what, !fs::exists(tmp) && text.find("value=\"2\"") != std::string::npos});
+        return static_cast<int>(syncs.size()) - 1 == failAt ? -1 : 0;
+    });
+    struct Restore {
+        ~Restore() { UserDefault::setSyncFunction(nullptr); }
+    } restore;
+
+    ud()->setIntegerForKey("level", 1);
+    EXPECT_TRUE(syncs.empty());  // write-through alone does not sync
+    ud()->setIntegerForKey("level", 2);
+    ud()->flush();
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(syncs[0].what.parent_path(), writableDir()));
+    EXPECT_EQ(syncs[0].what.filename(), "UserDefault.xml.tmp");
+    EXPECT_FALSE(syncs[0].renamed);
+    EXPECT_TRUE(fs::equivalent(syncs[1].what, writableDir()));
+    EXPECT_TRUE(syncs[1].renamed);
+
+    // A failed file sync says so, removes the temporary file and leaves the store file as the
+    // last complete write made it.
+    syncs.clear();
+    failAt = 0;
+    ud()->setIntegerForKey("level", 3);
+    testing::internal::CaptureStderr();
+    ud()->flush();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("writing"), std::string::npos);
+    EXPECT_EQ(syncs.size(), 1u);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_EQ(restart()->getIntegerForKey("level"), 3);  // the set's write-through
 }
 
 TEST_F(UserDefaultTest, DamagedOrMissingFileGivesAnEmptyStoreWithOneWarning) {

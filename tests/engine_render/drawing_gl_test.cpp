@@ -65,18 +65,21 @@ protected:
     }
 };
 
-// A 30x30 frame image: 10-pixel borders red, the centre green; the top-left corner pixel blue.
+// A 40x40 frame image with unequal borders, so that no two can be mistaken for each other:
+// left 5, right 15, top 8, bottom 12 pixels, red; the centre green; the top-left corner pixels
+// blue.
+const Rect kFrameInsets(5, 8, 20, 20);
 std::vector<uint8_t> framePixels() {
-    std::vector<uint8_t> p = solidPixels(30, 30, {255, 0, 0, 255});
-    for (int y = 10; y < 20; ++y)
-        for (int x = 10; x < 20; ++x) {
-            uint8_t* q = &p[(static_cast<size_t>(y) * 30 + x) * 4];
+    std::vector<uint8_t> p = solidPixels(40, 40, {255, 0, 0, 255});
+    for (int y = 8; y < 28; ++y)
+        for (int x = 5; x < 25; ++x) {
+            uint8_t* q = &p[(static_cast<size_t>(y) * 40 + x) * 4];
             q[0] = 0;
             q[1] = 255;
         }
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
-            uint8_t* q = &p[(static_cast<size_t>(y) * 30 + x) * 4];
+            uint8_t* q = &p[(static_cast<size_t>(y) * 40 + x) * 4];
             q[0] = 0;
             q[2] = 255;
         }
@@ -86,23 +89,35 @@ std::vector<uint8_t> framePixels() {
 }  // namespace
 
 TEST_F(DrawingGL, NineSliceStretchesCentreAndEdgesOnly) {
-    const std::string path = resource("frame.png", encodePng(framePixels(), 30, 30));
-    Scale9Sprite* box = Scale9Sprite::create(path, Rect(), Rect(10, 10, 10, 10));
+    const std::string path = resource("frame.png", encodePng(framePixels(), 40, 40));
+    Scale9Sprite* box = Scale9Sprite::create(path, Rect(), kFrameInsets);
     ASSERT_NE(box, nullptr);
     box->setAnchorPoint(Point(0, 0));
     box->setPosition(Point(100, 100));
     box->setContentSize(Size(200, 100));
     scene_->addChild(box);
     step();
-    EXPECT_EQ(director()->getDrawCalls(), 1u);         // nine quads of one texture
-    EXPECT_TRUE(near(designPixel(101, 198), kBlue));   // the image's top left stays at the top left
-    EXPECT_TRUE(near(designPixel(105, 150), kRed));    // left edge, 10 wide
-    EXPECT_TRUE(near(designPixel(120, 150), kGreen));  // centre: 10 texels over 180 points
-    EXPECT_TRUE(near(designPixel(280, 150), kGreen));
-    EXPECT_TRUE(near(designPixel(295, 150), kRed));  // right edge
-    EXPECT_TRUE(near(designPixel(200, 105), kRed));  // bottom edge
-    EXPECT_TRUE(near(designPixel(200, 195), kRed));  // top edge
-    EXPECT_TRUE(near(designPixel(301, 150), kBlack));
+    // Borders in points: left 100-105, right 285-300, bottom 100-112, top 192-200. Each probe
+    // lies where a border and the centre would trade places if two borders were swapped.
+    EXPECT_EQ(director()->getDrawCalls(), 1u);  // nine quads of one texture
+    struct Probe {
+        const char* what;
+        float x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {"the image's top left stays at the top left", 101, 198, kBlue},
+        {"left border", 102, 150, kRed},
+        {"centre beside the left border", 110, 150, kGreen},
+        {"right border", 290, 150, kRed},
+        {"centre beside the right border", 280, 150, kGreen},
+        {"bottom border", 200, 110, kRed},
+        {"centre above the bottom border", 200, 114, kGreen},
+        {"top border", 200, 195, kRed},
+        {"centre below the top border", 200, 189, kGreen},
+        {"outside", 301, 150, kBlack},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(near(designPixel(p.x, p.y), p.expected)) << p.what;
     // Shorter than its borders: they shrink in proportion, no centre.
     box->setContentSize(Size(10, 10));
     box->setColor(Color3B(0, 0, 0));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ImageDecoder.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 using namespace engine;
 using zolt::test::encodeJpeg;

@@ -2,6 +2,7 @@
 // pulls the mixer itself).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,40 @@ TEST_F(Audio, PausedMusicCountsAsPlayingUntilStoppedFinishedOrEnded) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->playEffect(effect.c_str()), 0u);
     EXPECT_EQ(audio->outputName(), "");
+}
+
+TEST_F(Audio, EveryPreloadedTrackStartsWithoutReadingItsFile) {
+    const std::string tracks[] = {dir.write("game.mp3", silentMp3(8)), dir.write("pre.mp3", silentMp3(8)),
+                                  dir.write("loading.mp3", silentMp3(8))};
+    for (const auto& t : tracks) audio->preloadBackgroundMusic(t.c_str());
+    const std::string missing = dir.path("missing.mp3");
+    ::testing::internal::CaptureStderr();
+    audio->preloadBackgroundMusic(missing.c_str());
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("cannot preload music"), std::string::npos);
+    EXPECT_EQ(warnings.find("cannot preload music"), warnings.rfind("cannot preload music"));
+    for (const auto& t : tracks) std::filesystem::remove(t);
+    for (const auto& t : tracks) {
+        audio->playBackgroundMusic(t.c_str(), true);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << t;
+    }
+    // Only preloaded tracks are kept: one played from its file is read afresh each time.
+    audio->playBackgroundMusic(music.c_str(), true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    std::filesystem::remove(music);
+    ::testing::internal::CaptureStderr();
+    audio->playBackgroundMusic(music.c_str(), true);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot play music"), std::string::npos);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    // Releasing with the stop forgets the track started last, and only that one.
+    audio->playBackgroundMusic(tracks[0].c_str(), true);
+    audio->stopBackgroundMusic(true);
+    ::testing::internal::CaptureStderr();
+    audio->playBackgroundMusic(tracks[0].c_str(), true);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic(tracks[1].c_str(), true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
 TEST_F(Audio, MusicEndsByItselfOnlyWhenPulledAndNotLooping) {

@@ -142,14 +142,34 @@ TEST_F(HttpNet, HttpsVerifiesTheCertificateAndTheHostName) {
     EXPECT_EQ(wrongName.requests().size(), 0u);
 }
 
-TEST_F(HttpNet, DestroyingTheClientAbortsTheTransferInProgress) {
+TEST_F(HttpNet, DestroyingTheClientLetsATransferAnsweredSoonFinish) {
+    HttpTestServer server;
+    server.reply("/log", HttpReply{200, "stored", 300});
+    const std::string upload = "log=line1%0Aline2";
+    sendRequest(server.url("/log"), "log", receiver, &upload);
+    ASSERT_TRUE(server.waitForRequests(1));
+    ::testing::internal::CaptureStderr();
+    HttpClient::destroyInstance();  // waits up to 5 s for the answer
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("/log completed at shutdown"), std::string::npos) << log;
+    EXPECT_EQ(server.requests().at(0).body, upload);
+    for (int i = 0; i < 4; ++i) engine::Director::getInstance()->stepFrame(1.0f / 64);
+    EXPECT_TRUE(receiver->received.empty());
+    EXPECT_EQ(CountedRequest::alive, 0);
+}
+
+TEST_F(HttpNet, DestroyingTheClientAbortsTheTransferInProgressAfterTheWait) {
     HttpTestServer server;
     server.reply("/slow", HttpReply{200, "late", 8000});
     sendRequest(server.url("/slow"), "slow", receiver);
     ASSERT_TRUE(server.waitForRequests(1));
+    HttpClient::getInstance()->setShutdownWaitMs(100);
     const auto start = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStderr();
     HttpClient::destroyInstance();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_NE(log.find("/slow aborted at shutdown"), std::string::npos) << log;
     for (int i = 0; i < 4; ++i) engine::Director::getInstance()->stepFrame(1.0f / 64);
     EXPECT_TRUE(receiver->received.empty());
     EXPECT_EQ(CountedRequest::alive, 0);

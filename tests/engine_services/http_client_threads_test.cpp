@@ -92,7 +92,28 @@ TEST_F(HttpWorker, TheRequestKeepsItsTargetAliveUntilDeliveryAndNeedsNoCallback)
     EXPECT_EQ(CountedRequest::alive, 0);
 }
 
-TEST_F(HttpWorker, DestroyingTheClientDropsQueuedAndAnsweredRequestsWithoutCalls) {
+TEST_F(HttpWorker, DestroyingTheClientLetsTheTransferInProgressFinishAndDropsTheRest) {
+    HttpScript::Reply slow{200, "uploaded", true, ""};
+    slow.delayMs = 200;  // well within the 5 s the client waits
+    script->push(slow);
+    script->push(200, "never asked");
+    sendRequest("http://127.0.0.1:1/log", "log", receiver);
+    sendRequest("http://127.0.0.1:1/next", "next", receiver);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (script->transferCount() < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(script->transferCount(), 1u);
+    HttpClient::destroyInstance();
+    EXPECT_EQ(script->cancelledCount(), 0u);  // the upload ran to its end
+    EXPECT_EQ(script->transferCount(), 1u);   // the queued request never started
+    for (int i = 0; i < 4; ++i) engine::Director::getInstance()->stepFrame(1.0f / 64);
+    EXPECT_TRUE(receiver->received.empty());  // no client is left to deliver to
+    EXPECT_EQ(CountedRequest::alive, 0);
+    EXPECT_EQ(receiver->getReferenceCount(), 1u);
+}
+
+TEST_F(HttpWorker, DestroyingTheClientAbortsATransferOutlastingTheWaitAndDropsQueuedAndAnsweredRequests) {
     script->push(200, "answered");
     script->push(200, "in flight");
     sendRequest("http://127.0.0.1:1/1", "1", receiver);
@@ -107,7 +128,9 @@ TEST_F(HttpWorker, DestroyingTheClientDropsQueuedAndAnsweredRequestsWithoutCalls
     }
     ASSERT_EQ(script->transferCount(), 2u);
     const bool firstDelivered = !receiver->received.empty();
+    HttpClient::getInstance()->setShutdownWaitMs(20);
     HttpClient::destroyInstance();  // aborts the held transfer, drops the rest
+    EXPECT_EQ(script->cancelledCount(), 1u);
     for (int i = 0; i < 4; ++i) engine::Director::getInstance()->stepFrame(1.0f / 64);
     EXPECT_EQ(receiver->received.size(), firstDelivered ? 1u : 0u);
     EXPECT_EQ(CountedRequest::alive, 0);
@@ -117,6 +140,7 @@ TEST_F(HttpWorker, DestroyingTheClientDropsQueuedAndAnsweredRequestsWithoutCalls
 TEST_F(HttpWorker, DirectorResetStopsTheClientToo) {
     script->setOpen(false);
     sendRequest("http://127.0.0.1:1/1", "1", receiver);
+    HttpClient::getInstance()->setShutdownWaitMs(0);
     engine::Director::getInstance()->reset();
     EXPECT_EQ(CountedRequest::alive, 0);
     EXPECT_EQ(receiver->getReferenceCount(), 1u);

@@ -1,6 +1,5 @@
-#include "play/GameOption.h"
-
 #include "play/GameLogic.h"
+#include "play/GameOption.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {
@@ -34,8 +33,8 @@ TEST(GameOptionTest, ItemsSetAndClearTheirOwnBitOnly) {
 
     // Each named check reads its own item.
     bool (GameOption::*checks[])() const = {
-        &GameOption::IsFocusEnabled,  &GameOption::IsTimerEnabled,       &GameOption::IsPaintEnabled,
-        &GameOption::IsBoomEnabled,   &GameOption::IsFeverEnabled,       &GameOption::IsHyperEndingEnabled,
+        &GameOption::IsFocusEnabled,  &GameOption::IsTimerEnabled, &GameOption::IsPaintEnabled,
+        &GameOption::IsBoomEnabled,   &GameOption::IsFeverEnabled, &GameOption::IsHyperEndingEnabled,
         &GameOption::IsShieldEnabled, &GameOption::IsPandaEnabled,
     };
     for (int item = 1; item <= 8; ++item) {

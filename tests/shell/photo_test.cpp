@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "protocol_zolt/info.pb.h"
 #include "support/game/GameHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 namespace zolt::test {
 namespace {

@@ -1,11 +1,10 @@
-#include "shell/SoundSystem.h"
-
 #include <functional>
 
 #include "engine/base/UserDefault.h"
 #include "entry/SettingLayer.h"
 #include "shell/EnvSoundNode.h"
 #include "shell/RandomWrapper.h"
+#include "shell/SoundSystem.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {
@@ -48,7 +47,9 @@ TEST_F(SoundSystemTest, SwitchesComeFromTheSettingsAndAreStoredOnTheFirstRun) {
         const char* effectsText;
         bool music, effects;
     } cases[] = {
-        {"false", "true", false, true}, {"true", "false", true, false}, {nullptr, nullptr, false, false},
+        {"false", "true", false, true},
+        {"true", "false", true, false},
+        {nullptr, nullptr, false, false},
         {"true", nullptr, true, false},
     };
     for (const Case& c : cases) {
@@ -102,8 +103,12 @@ TEST_F(SoundSystemTest, ComboPicksItsFileAndEveryComboFromEightTheFeverOne) {
         unsigned combo;
         const char* file;
     } cases[] = {
-        {0, "sound_zolt/combo1.mp3"},       {1, "sound_zolt/combo1.mp3"},       {2, "sound_zolt/combo2.mp3"},
-        {7, "sound_zolt/combo7.mp3"},       {8, "sound_zolt/combo_fever.mp3"},  {30, "sound_zolt/combo_fever.mp3"},
+        {0, "sound_zolt/combo1.mp3"},
+        {1, "sound_zolt/combo1.mp3"},
+        {2, "sound_zolt/combo2.mp3"},
+        {7, "sound_zolt/combo7.mp3"},
+        {8, "sound_zolt/combo_fever.mp3"},
+        {30, "sound_zolt/combo_fever.mp3"},
         {0xFFFFFFFFu, "sound_zolt/combo_fever.mp3"},
     };
     for (const Case& c : cases) {
@@ -123,8 +128,9 @@ TEST_F(SoundSystemTest, PlayBgmStartsANewFileRestartsOnlyAStoppedOneAndNothingWh
     takeAudioCalls();
 
     SoundSystem::PlayBgm("sound_zolt/bgm_pre.mp3", true);  // a new file
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
-                                                         call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
+                                      call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
     SoundSystem::PlayBgm("sound_zolt/bgm_pre.mp3", true);  // already playing
     EXPECT_TRUE(takeMusicCalls().empty());
     SoundSystem::PauseBgm();
@@ -132,13 +138,15 @@ TEST_F(SoundSystemTest, PlayBgmStartsANewFileRestartsOnlyAStoppedOneAndNothingWh
     EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("pauseBackgroundMusic")}));
     SoundSystem::StopBgm();
     SoundSystem::PlayBgm("sound_zolt/bgm_pre.mp3", false);  // the same file after a stop
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
-                                                         call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "false"})}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
+                                      call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "false"})}));
     EXPECT_TRUE(SoundSystem::isBgmPlaying());
 
     SoundSystem::ToggleSoundGamePlay(SOUND_PLAY);
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
-                                                         call("playBackgroundMusic", {"sound_zolt/bgm_game.mp3", "false"})}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
+                                      call("playBackgroundMusic", {"sound_zolt/bgm_game.mp3", "false"})}));
     SoundSystem::ToggleSoundGamePlay(SOUND_PLAY);  // already playing
     SoundSystem::ToggleSoundGamePlay(SOUND_PAUSE);
     SoundSystem::ToggleSoundGamePlay(SOUND_RESUME);
@@ -146,7 +154,8 @@ TEST_F(SoundSystemTest, PlayBgmStartsANewFileRestartsOnlyAStoppedOneAndNothingWh
     SoundSystem::ToggleSoundGamePlay(static_cast<SoundState>(7));
     EXPECT_EQ(takeMusicCalls(),
               (std::vector<AudioCall>{call("pauseBackgroundMusic"), call("resumeBackgroundMusic"),
-                                      call("stopBackgroundMusic", {"false"}), call("stopBackgroundMusic", {"false"})}));
+                                      call("stopBackgroundMusic", {"false"}),
+                                      call("stopBackgroundMusic", {"false"})}));
 
     SoundSystem::setBGMEnabled(false);
     takeAudioCalls();
@@ -174,20 +183,23 @@ TEST_F(SoundSystemTest, MusicOnAgainResumesAPausedTrackAndOtherwiseStartsTheLobb
     audio()->finishBackgroundMusic();
     takeAudioCalls();
     SoundSystem::setBGMEnabled(true);
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
-                                                         call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("stopBackgroundMusic", {"false"}),
+                                      call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
 
     // After a stop, likewise (the lobby music is now current: started again from its beginning).
     SoundSystem::StopBgm();
     SoundSystem::setBGMEnabled(false);
     takeAudioCalls();
     SoundSystem::setBGMEnabled(true);
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("playBackgroundMusic", {"sound_zolt/bgm_pre.mp3", "true"})}));
 
     // Background and foreground pause and resume; the foreground leaves music switched off alone.
     SoundSystem::AppEnterBackground();
     SoundSystem::AppEnterForeground();
-    EXPECT_EQ(takeMusicCalls(), (std::vector<AudioCall>{call("pauseBackgroundMusic"), call("resumeBackgroundMusic")}));
+    EXPECT_EQ(takeMusicCalls(),
+              (std::vector<AudioCall>{call("pauseBackgroundMusic"), call("resumeBackgroundMusic")}));
     SoundSystem::setBGMEnabled(false);
     SoundSystem::AppEnterBackground();
     takeAudioCalls();
@@ -373,8 +385,9 @@ TEST_F(SoundSystemTest, AmbientNodeTriesABirdEverySecondOnlyWhileItsSceneRuns) {
     EXPECT_EQ(random->ScriptedLeft(), 0u);
     std::vector<std::string> files;
     for (const PlayedEffect& e : takePlayedEffects()) files.push_back(e.file);
-    EXPECT_EQ(files, (std::vector<std::string>{"sound_zolt/effect_bird_01.mp3", "sound_zolt/effect_bird_02.mp3",
-                                               "sound_zolt/effect_bird_03.mp3", "sound_zolt/effect_bird_04.mp3"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"sound_zolt/effect_bird_01.mp3", "sound_zolt/effect_bird_02.mp3",
+                                        "sound_zolt/effect_bird_03.mp3", "sound_zolt/effect_bird_04.mp3"}));
 
     director()->replaceScene(engine::Scene::create());
     random->Script({0, 0, 0});
@@ -386,7 +399,7 @@ TEST_F(SoundSystemTest, AmbientNodeTriesABirdEverySecondOnlyWhileItsSceneRuns) {
 
 TEST_F(SoundSystemTest, EverySoundFileIsInTheGeneratedTree) {
     if (!useGeneratedResources()) GTEST_SKIP() << "the generated resource tree was not built";
-    std::vector<std::string> effects = {"game_fever_end.mp3", "item_boom.mp3",       "effect_timeup.mp3",
+    std::vector<std::string> effects = {"game_fever_end.mp3",  "item_boom.mp3",        "effect_timeup.mp3",
                                         "effect_fighting.mp3", "effect_fighting2.mp3", "effect_btn_a.mp3",
                                         "effect_btn_b.mp3",    "effect_btn_c.mp3",     "combo_fever.mp3"};
     for (int i = 1; i <= 14; ++i) effects.push_back("combo" + std::to_string(i) + ".mp3");

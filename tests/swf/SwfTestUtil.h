@@ -7,8 +7,8 @@
 #include "SwfParser.h"
 #include "SwfTagParser.h"
 #include "foundation/Singleton.h"
-#include "support/swf/SwfTagWriter.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfTagWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace swftest {
 

@@ -130,7 +130,7 @@ TEST(SwfDisplayListTest, PlaceObjectEveryFieldRoundTrip) {
       p.has_class_name = true;
       p.class_name = "Cls";
       p.has_filters = true;
-      FilterSpec glow;
+      FilterDesc glow;
       glow.id = 2;
       p.filters = {glow};
       p.blend_mode = 3;
@@ -276,7 +276,7 @@ TEST(SwfDisplayListTest, NestedSpritesStopAtTheDepthLimit) {
 }
 
 TEST(SwfFilterTest, BodySizesAndFieldsPerFilter) {
-  FilterSpec base;
+  FilterDesc base;
   base.colors = {{1, 2, 3, 4}, {5, 6, 7, 8}};
   base.ratios = {0, 255};
   struct Case {
@@ -285,7 +285,7 @@ TEST(SwfFilterTest, BodySizesAndFieldsPerFilter) {
   } cases[] = {{0, 23}, {1, 9}, {2, 15}, {3, 27}, {4, 30}, {5, 51}, {6, 80}, {7, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.id));
-    FilterSpec f = base;
+    FilterDesc f = base;
     f.id = c.id;
     f.color_matrix[19] = 2.5f;
     BitWriter w;
@@ -377,7 +377,7 @@ TEST(SwfFilterTest, BlendModeFollowsTheFilterList) {
   p.v3 = true;
   p.character_id = 2;
   p.has_filters = true;
-  FilterSpec glow;
+  FilterDesc glow;
   glow.id = 2;
   p.filters = {glow};
   p.blend_mode = 0x0C;

@@ -8,8 +8,8 @@
 
 #include "SwfParser.h"
 #include "support/swf/SwfCorpus.h"
-#include "support/swf/SwfTagWriter.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfTagWriter.h"
+#include "assets/SwfWriter.h"
 
 using swftest::Bytes;
 using swftest::Concat;

@@ -388,12 +388,12 @@ TEST(SwfPlaybackTest, ShapeShowsTheBitmapItsFillSelects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShapeSpec spec;
-    spec.id = 2;
-    spec.fills = {solid, bitmap, missing};
-    spec.fill_bits = 3;
+    ShapeDesc desc;
+    desc.id = 2;
+    desc.fills = {solid, bitmap, missing};
+    desc.fill_bits = 3;
     uint16_t code = c.new_styles ? kDefineShape2 : kDefineShape;
-    Bytes shape = DefineShapeBody(code, spec, [&](ShapeRecordWriter& r) {
+    Bytes shape = DefineShapeBody(code, desc, [&](ShapeRecordWriter& r) {
       for (auto const& change : c.changes) {
         StyleChange sc;
         sc.move_to = true;  // a change of no flag at all would end the records
@@ -491,7 +491,7 @@ TEST(SwfPlaybackTest, ColourTransformsAndMatrixTerms) {
   v3.matrix.rotate_skew1 = ToFixed16(-0.25);
   v3.matrix.translate_x = -30;
   v3.has_filters = true;
-  v3.filters = {FilterSpec()};
+  v3.filters = {FilterDesc()};
   v3.blend_mode = 3;
   Player m(Concat({LosslessTag(1), BitmapShapeTag(2, 1), PlaceObjectTag(first), ShowFrameTag(),
                    PlaceObjectTag(add_only), ShowFrameTag(), PlaceObjectTag(v3), ShowFrameTag()}));

@@ -184,12 +184,12 @@ TEST(SwfShapeTest, NewStylesOnlyAfterDefineShapeAndTheyChangeIndexWidths) {
   // under DefineShape the flag is kept and nothing is read.
   for (uint16_t code : {kDefineShape, kDefineShape2}) {
     SCOPED_TRACE(code);
-    ShapeSpec spec;
+    ShapeDesc desc;
     FillStyle solid;
-    spec.fills = {solid};
-    spec.fill_bits = 1;
-    spec.line_bits = 1;
-    Bytes body = DefineShapeBody(code, spec, [&](ShapeRecordWriter& r) {
+    desc.fills = {solid};
+    desc.fill_bits = 1;
+    desc.line_bits = 1;
+    Bytes body = DefineShapeBody(code, desc, [&](ShapeRecordWriter& r) {
       StyleChange c;
       c.new_styles = true;
       c.fill_style0 = 1;
@@ -236,11 +236,11 @@ TEST(SwfShapeTest, InconsistentShapeBodies) {
   EXPECT_TRUE(overcount.marker_found);
   EXPECT_EQ(nullptr, overcount.tag);
 
-  ShapeSpec spec;
+  ShapeDesc desc;
   FillStyle unknown;
   unknown.type = 0x33;
-  spec.fills = {unknown};
-  OneTag odd = ParseOneTag(kDefineShape2, DefineShapeBody(kDefineShape2, spec, [](ShapeRecordWriter& r) { r.End(); }));
+  desc.fills = {unknown};
+  OneTag odd = ParseOneTag(kDefineShape2, DefineShapeBody(kDefineShape2, desc, [](ShapeRecordWriter& r) { r.End(); }));
   EXPECT_TRUE(odd.marker_found);
   ASSERT_NE(nullptr, odd.tag);
   ASSERT_EQ(1u, As<SwfTag_DefineShape>(odd.tag)->shape.fill_styles.size());

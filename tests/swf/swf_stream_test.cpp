@@ -4,7 +4,7 @@
 
 #include "SwfPrimitiveRecords.h"
 #include "SwfStream.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 using swftest::BitWriter;
 using swftest::Bytes;

@@ -5,8 +5,8 @@
 #include "SwfDisplayListTags.h"
 #include "SwfTagParser.h"
 #include "foundation/Singleton.h"
-#include "support/swf/SwfTagWriter.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfTagWriter.h"
+#include "assets/SwfWriter.h"
 
 using swftest::Bytes;
 using swftest::Concat;
@@ -164,7 +164,7 @@ TEST(SwfTagParserTest, RecordMemoryOfAFileIsBounded) {
   p.v3 = true;
   p.character_id = 1;
   p.has_filters = true;
-  swftest::FilterSpec unknown;
+  swftest::FilterDesc unknown;
   unknown.id = 8;
   p.filters.assign(255, unknown);
   const Bytes place = Tag(swftest::kPlaceObject3, swftest::PlaceObjectBody(p));

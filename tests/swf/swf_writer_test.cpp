@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 // The writer must produce the format's own byte examples, so that reader tests
 // built on it do not check the reader against itself.

@@ -1,8 +1,7 @@
-#include "widgets/CommonBoxNode.h"
-
 #include "engine/render/Texture2D.h"
 #include "support/game/GameHarness.h"
 #include "support/game/NodeLookup.h"
+#include "widgets/CommonBoxNode.h"
 
 namespace zolt::test {
 namespace {

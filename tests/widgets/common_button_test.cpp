@@ -1,5 +1,3 @@
-#include "widgets/CommonButton.h"
-
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -7,6 +5,7 @@
 #include "support/game/GameHarness.h"
 #include "support/game/NodeLookup.h"
 #include "widgets/CleanUpAfterEffect.h"
+#include "widgets/CommonButton.h"
 
 namespace zolt::test {
 namespace {

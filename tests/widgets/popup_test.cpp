@@ -1,3 +1,5 @@
+#include "widgets/PopUp.h"
+
 #include <functional>
 
 #include "engine/actions/ActionInstant.h"
@@ -10,7 +12,6 @@
 #include "support/game/NodeLookup.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
-#include "widgets/PopUp.h"
 #include "widgets/PopUpConfirm.h"
 #include "widgets/PopUpYesNo.h"
 #include "widgets/PopupSendOk.h"
@@ -99,11 +100,11 @@ TEST_F(PopupTest, TouchesOutsideTheAcceptingRectangleAreSwallowed) {
         float x, y;
         bool reachesScreen;
     } cases[] = {
-        {320, 480, true},    {11, 480, true},       {669, 480, true},  {320, 148.5f, true},
-        {320, 851.5f, true}, {659, 480, true},       // 30 px right of the box
-        {320, 841.5f, true},                          // 30 px above the box
-        {10, 480, false},    {320, 147.5f, false},   // 1 px left of, below the box
-        {670, 480, false},   {320, 852.5f, false},   {5, 5, false},     {635, 955, false},
+        {320, 480, true},    {11, 480, true},      {669, 480, true}, {320, 148.5f, true},
+        {320, 851.5f, true}, {659, 480, true},      // 30 px right of the box
+        {320, 841.5f, true},                        // 30 px above the box
+        {10, 480, false},    {320, 147.5f, false},  // 1 px left of, below the box
+        {670, 480, false},   {320, 852.5f, false}, {5, 5, false},    {635, 955, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -164,24 +165,80 @@ TEST_F(PopupTest, ButtonsAreCutFromTheirSheetsAndLaidOutForTheFinalWidth) {
     const std::function<PopUp*()> sendOk = [] { return PopupSendOk::create(); };
     const Case cases[] = {
         // Box 618 x 663 from (11, 148.5): buttons centred at (309 -/+ 130, 85).
-        {"yes", yesNo, 618, 663, 1, "common/menu_btn.png", {3, 9, 224, 86}, {230, 9, 224, 86},
+        {"yes",
+         yesNo,
+         618,
+         663,
+         1,
+         "common/menu_btn.png",
+         {3, 9, 224, 86},
+         {230, 9, 224, 86},
          {78, 190.5f, 224, 86}},
-        {"no", yesNo, 618, 663, 1, "common/menu_btn.png", {5, 98, 222, 86}, {232, 98, 222, 86},
+        {"no",
+         yesNo,
+         618,
+         663,
+         1,
+         "common/menu_btn.png",
+         {5, 98, 222, 86},
+         {232, 98, 222, 86},
          {339, 190.5f, 222, 86}},
-        {"confirm", [] { return ConfirmPopup::create(); }, 618, 663, 1, "common/menu_btn.png",
-         {3, 9, 224, 86}, {230, 9, 224, 86}, {208, 188.5f, 224, 86}},
+        {"confirm",
+         [] { return ConfirmPopup::create(); },
+         618,
+         663,
+         1,
+         "common/menu_btn.png",
+         {3, 9, 224, 86},
+         {230, 9, 224, 86},
+         {208, 188.5f, 224, 86}},
         // Box 500 x 350 from (70, 305): bottom centre at (250, 20).
-        {"ok", [] { return PopupTextOk::create("!", nullptr); }, 500, 350, 2, "common/menu_btn.png",
-         {3, 9, 224, 86}, {230, 9, 224, 86}, {208, 325, 224, 86}},
+        {"ok",
+         [] { return PopupTextOk::create("!", nullptr); },
+         500,
+         350,
+         2,
+         "common/menu_btn.png",
+         {3, 9, 224, 86},
+         {230, 9, 224, 86},
+         {208, 325, 224, 86}},
         // Box 400 x 300 from (120, 330): bottom centres at (200 -/+ 75, 20).
-        {"text yes", textYesNo, 400, 300, 2, "common/menu_btn_small.png", {4, 3, 133, 50}, {140, 4, 133, 50},
+        {"text yes",
+         textYesNo,
+         400,
+         300,
+         2,
+         "common/menu_btn_small.png",
+         {4, 3, 133, 50},
+         {140, 4, 133, 50},
          {178.5f, 350, 133, 50}},
-        {"text no", textYesNo, 400, 300, 2, "common/menu_btn_small.png", {4, 56, 133, 50}, {140, 57, 133, 50},
+        {"text no",
+         textYesNo,
+         400,
+         300,
+         2,
+         "common/menu_btn_small.png",
+         {4, 56, 133, 50},
+         {140, 57, 133, 50},
          {328.5f, 350, 133, 50}},
         // The base buttons at 0.55, centred at (-17, 50) and (133, 50) of the 400 x 300 box.
-        {"send yes", sendOk, 400, 300, 1, "common/menu_btn.png", {3, 9, 224, 86}, {230, 9, 224, 86},
+        {"send yes",
+         sendOk,
+         400,
+         300,
+         1,
+         "common/menu_btn.png",
+         {3, 9, 224, 86},
+         {230, 9, 224, 86},
          {103 - 61.6f, 380 - 23.65f, 123.2f, 47.3f}},
-        {"send no", sendOk, 400, 300, 1, "common/menu_btn.png", {5, 98, 222, 86}, {232, 98, 222, 86},
+        {"send no",
+         sendOk,
+         400,
+         300,
+         1,
+         "common/menu_btn.png",
+         {5, 98, 222, 86},
+         {232, 98, 222, 86},
          {253 - 61.05f, 380 - 23.65f, 122.1f, 47.3f}},
     };
     Screen* screen = showScreen();
@@ -365,22 +422,30 @@ TEST_F(PopupTest, HeldCallbacksAreReleasedWhenTheSceneGoesFirst) {
 }
 
 TEST_F(PopupTest, YesCallbackMayRemoveThePopupsParent) {
-    Screen* screen = showScreen();
-    engine::Layer* shop = engine::Layer::create();
-    screen->addChild(shop);
-    Recorded yes;
-    PopupTextYesNo* popup = PopupTextYesNo::create("Buy?", yes.make(), nullptr);
-    yes.popup = popup;
-    yes.extra = [shop] { shop->removeFromParentAndCleanup(true); };  // frees the shop and the popup's owner
-    shop->addChild(popup);
-    step();
+    // Through a tap, and called directly, where nothing but the popup itself keeps it alive.
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap);
+        Screen* screen = showScreen();
+        engine::Layer* shop = engine::Layer::create();
+        screen->addChild(shop);
+        Recorded yes;
+        PopupTextYesNo* popup = PopupTextYesNo::create("Buy?", yes.make(), nullptr);
+        yes.popup = popup;
+        yes.extra = [shop] { shop->removeFromParentAndCleanup(true); };  // frees the popup's owner
+        shop->addChild(popup);
+        step();
 
-    const engine::Rect r = worldRect(buttons(popup->box()).front());
-    tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
-    EXPECT_EQ(yes.runs, 1);
-    EXPECT_EQ(screen->getChildrenCount(), 1u);
-    step();
-    EXPECT_EQ(yes.action->getReferenceCount(), 1u);
+        if (tap) {
+            const engine::Rect r = worldRect(buttons(popup->box()).front());
+            tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
+        } else {
+            popup->YesButtonClick(nullptr);
+        }
+        EXPECT_EQ(yes.runs, 1);
+        EXPECT_EQ(screen->getChildrenCount(), 1u);
+        step();
+        EXPECT_EQ(yes.action->getReferenceCount(), 1u);
+    }
 }
 
 TEST_F(PopupTest, SendOkShowsTheHeartAndFriendAndBothButtonsClose) {
@@ -394,7 +459,8 @@ TEST_F(PopupTest, SendOkShowsTheHeartAndFriendAndBothButtonsClose) {
         EXPECT_FLOAT_EQ(static_cast<engine::Sprite*>(hearts[0])->getTextureRect().origin.x, 78);
         EXPECT_FLOAT_EQ(hearts[0]->getPosition().x, 200);
 
-        engine::Sprite* picture = engine::Sprite::create("header_menu/ui_heart.png", engine::Rect(0, 0, 78, 71));
+        engine::Sprite* picture =
+            engine::Sprite::create("header_menu/ui_heart.png", engine::Rect(0, 0, 78, 71));
         popup->SetFriendPicture(picture);
         popup->SetFriendPicture(nullptr);
         EXPECT_EQ(findByImage(popup->box(), "header_menu/ui_heart.png").size(), 2u);

@@ -1,5 +1,3 @@
-#include "widgets/SwitchLayer.h"
-
 #include <cstdio>
 
 #include "engine/nodes/Menu.h"
@@ -7,6 +5,7 @@
 #include "support/game/GameHarness.h"
 #include "support/game/NodeLookup.h"
 #include "widgets/CommonButton.h"
+#include "widgets/SwitchLayer.h"
 
 namespace zolt::test {
 namespace {
@@ -44,8 +43,8 @@ protected:
 TEST_F(SwitchLayerTest, BlocksTheScreenBelowFromLoadingOnUntilLoadingOff) {
     engine::Scene* scene = startScene();
     Screen* screen = Screen::create();
-    CommonButton* button =
-        CommonButton::create("common/btn.png", nullptr, screen, static_cast<engine::MenuSelector>(&Screen::onClick));
+    CommonButton* button = CommonButton::create("common/btn.png", nullptr, screen,
+                                                static_cast<engine::MenuSelector>(&Screen::onClick));
     screen->addChild(engine::Menu::create(button, nullptr));
     scene->addChild(screen);
     step();
@@ -118,7 +117,7 @@ TEST_F(SwitchLayerTest, NetworkMessageShowsAfterTenSecondsAndPulsesFromTheStart)
     EXPECT_FLOAT_EQ(message->getPosition().x, 320);
     EXPECT_FLOAT_EQ(message->getPosition().y, 50);
 
-    step(1);        // the actions start with elapsed 0
+    step(1);            // the actions start with elapsed 0
     step(4 * 64 + 12);  // 4.1875 s: scaling up
     EXPECT_GT(message->getScale(), 1.05f);
     EXPECT_FALSE(holder->isVisible());

@@ -18,11 +18,12 @@ TEST_F(WidgetResourcesTest, EveryWidgetImageIsInTheGeneratedTree) {
         bool exact;
     };
     std::vector<Case> cases = {
-        {"back_normal.jpg", 640, 960, true},       {"blank.png", 640, 960, true},
-        {"common/menu_btn.png", 454, 184, false},  {"common/menu_btn_small.png", 273, 107, false},
+        {"back_normal.jpg", 640, 960, true},          {"blank.png", 640, 960, true},
+        {"common/menu_btn.png", 454, 184, false},     {"common/menu_btn_small.png", 273, 107, false},
         {"header_menu/ui_heart.png", 156, 71, false}, {"loading/msg_network.png", 1, 1, false},
     };
-    for (int i = 1; i <= 6; ++i) cases.push_back({"loading/tip0" + std::to_string(i) + ".png", 320, 480, true});
+    for (int i = 1; i <= 6; ++i)
+        cases.push_back({"loading/tip0" + std::to_string(i) + ".png", 320, 480, true});
     for (int t = 0; t < kBoxTypeCount; ++t) {
         const engine::Rect r = GetCommonBoxRect(static_cast<BoxType>(t));
         cases.push_back({GetCommonBoxResName(static_cast<BoxType>(t)), static_cast<int>(r.size.width),

@@ -12,7 +12,7 @@
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/UserInfo.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 #ifndef ZOLT_RESOURCE_TREE
 #define ZOLT_RESOURCE_TREE ""

@@ -49,7 +49,8 @@ std::vector<engine::Node*> findByImage(engine::Node* root, const std::string& im
 std::vector<engine::Node*> findByText(engine::Node* root, const std::string& text) {
     std::vector<engine::Node*> out;
     walk(root, [&](engine::Node* n) {
-        if (auto* label = dynamic_cast<engine::Label*>(n); label && label->getString() == text) out.push_back(n);
+        if (auto* label = dynamic_cast<engine::Label*>(n); label && label->getString() == text)
+            out.push_back(n);
     });
     return out;
 }

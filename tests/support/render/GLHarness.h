@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/engine/EngineHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 namespace engine {
 class GLView;

@@ -1,6 +1,6 @@
 #include "support/swf/SwfCorpus.h"
 
-#include "support/swf/SwfTagWriter.h"
+#include "assets/SwfTagWriter.h"
 
 namespace swftest {
 
@@ -38,9 +38,9 @@ Bytes SampleDefinitions() {
   place_sprite.depth = 2;
   place_sprite.character_id = 5;
   place_sprite.has_filters = true;
-  FilterSpec blur;
+  FilterDesc blur;
   blur.id = 1;
-  FilterSpec glow;
+  FilterDesc glow;
   glow.id = 2;
   place_sprite.filters = {blur, glow};
   place_sprite.blend_mode = 1;

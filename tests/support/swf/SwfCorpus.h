@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace swftest {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/swf/SwfCorpus.h"
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 namespace swftest {
 
@@ -33,7 +33,7 @@ enum TagCode : uint16_t {
 
 // ---- shapes -------------------------------------------------------------
 
-struct GradientSpec {
+struct GradientDesc {
   uint8_t spread = 0, interpolation = 0;
   std::vector<std::pair<uint8_t, Rgba>> records;  // ratio, colour (RGB is written)
   uint8_t focal_fraction = 0;                     // FIXED8, type 0x13 only
@@ -44,7 +44,7 @@ struct FillStyle {
   uint8_t type = 0x00;
   Rgba color;           // solid
   Matrix matrix;        // gradient or bitmap matrix
-  GradientSpec gradient;
+  GradientDesc gradient;
   uint16_t bitmap_id = 0;
 };
 
@@ -89,7 +89,7 @@ class ShapeRecordWriter {
 
 // Body of a DefineShape (code 2) or DefineShape2 (22): id, bounds, styles,
 // NumFillBits/NumLineBits and the records that records_writer writes.
-struct ShapeSpec {
+struct ShapeDesc {
   uint16_t id = 1;
   Rect bounds{0, 2000, 0, 1000, -1};
   std::vector<FillStyle> fills;
@@ -97,7 +97,7 @@ struct ShapeSpec {
   int fill_bits = 1, line_bits = 0;
 };
 template <typename F>
-Bytes DefineShapeBody(uint16_t code, const ShapeSpec& s, F records_writer) {
+Bytes DefineShapeBody(uint16_t code, const ShapeDesc& s, F records_writer) {
   BitWriter w;
   w.U16(s.id);
   WriteRect(w, s.bounds);
@@ -129,7 +129,7 @@ Bytes SamplePixels(int width, int height, uint8_t seed = 0);
 
 // ---- display list -------------------------------------------------------
 
-struct FilterSpec {
+struct FilterDesc {
   uint8_t id = 1;
   Rgba color{0x11, 0x22, 0x33, 0x44};
   Rgba color2{0x55, 0x66, 0x77, 0x88};
@@ -144,8 +144,8 @@ struct FilterSpec {
   std::vector<float> matrix;  // convolution: matrix_x * matrix_y values (0.25 each when empty)
   float color_matrix[20] = {};
 };
-void WriteFilter(BitWriter& w, const FilterSpec& f);
-void WriteFilterList(BitWriter& w, const std::vector<FilterSpec>& filters);
+void WriteFilter(BitWriter& w, const FilterDesc& f);
+void WriteFilterList(BitWriter& w, const std::vector<FilterDesc>& filters);
 
 struct PlaceObject {
   bool v3 = false;
@@ -165,7 +165,7 @@ struct PlaceObject {
   bool has_image = false, has_class_name = false;
   std::string class_name;
   bool has_filters = false;
-  std::vector<FilterSpec> filters;
+  std::vector<FilterDesc> filters;
   int blend_mode = -1, bitmap_cache = -1;
   Bytes clip_actions;  // written after everything else when has_clip_actions
 };

@@ -1,4 +1,4 @@
-#include "support/swf/SwfWriter.h"
+#include "assets/SwfWriter.h"
 
 #include <zlib.h>
 

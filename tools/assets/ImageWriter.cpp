@@ -1,4 +1,4 @@
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 #include <jpeglib.h>
 #include <png.h>

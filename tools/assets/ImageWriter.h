@@ -1,5 +1,5 @@
 #pragma once
-// Encodes test images in memory. Pixels are RGBA8888, rows top to bottom.
+// Encodes images in memory. Pixels are RGBA8888, rows top to bottom.
 #include <cstdint>
 #include <string>
 #include <vector>

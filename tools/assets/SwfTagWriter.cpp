@@ -1,6 +1,6 @@
-#include "support/swf/SwfTagWriter.h"
+#include "assets/SwfTagWriter.h"
 
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -34,7 +34,7 @@ void WriteFillStyles(BitWriter& w, uint16_t code, const std::vector<FillStyle>& 
       WriteColorFor(w, code, f.color);
     } else if (f.type == 0x10 || f.type == 0x12 || f.type == 0x13) {
       WriteMatrix(w, f.matrix);
-      const GradientSpec& g = f.gradient;
+      const GradientDesc& g = f.gradient;
       w.UBits(g.spread, 2).UBits(g.interpolation, 2).UBits(static_cast<uint32_t>(g.records.size()), 4);
       for (const auto& r : g.records) {
         w.U8(r.first);
@@ -100,7 +100,7 @@ void ShapeRecordWriter::Curved(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
 void ShapeRecordWriter::End() { w_.UBits(0, 6).Align(); }
 
 Bytes BitmapRectShapeBody(uint16_t code, uint16_t id, uint16_t bitmap_id, int32_t w, int32_t h) {
-  ShapeSpec s;
+  ShapeDesc s;
   s.id = id;
   s.bounds = {0, w, 0, h, -1};
   FillStyle fill;
@@ -168,7 +168,7 @@ Bytes SamplePixels(int width, int height, uint8_t seed) {
   return p;
 }
 
-void WriteFilter(BitWriter& w, const FilterSpec& f) {
+void WriteFilter(BitWriter& w, const FilterDesc& f) {
   w.U8(f.id);
   auto fixed = [&](int16_t v) { w.Fixed(v, 0); };
   auto gradient_colors = [&]() {
@@ -219,9 +219,9 @@ void WriteFilter(BitWriter& w, const FilterSpec& f) {
   }
 }
 
-void WriteFilterList(BitWriter& w, const std::vector<FilterSpec>& filters) {
+void WriteFilterList(BitWriter& w, const std::vector<FilterDesc>& filters) {
   w.U8(static_cast<uint8_t>(filters.size()));
-  for (const FilterSpec& f : filters) WriteFilter(w, f);
+  for (const FilterDesc& f : filters) WriteFilter(w, f);
 }
 
 Bytes PlaceObjectBody(const PlaceObject& p) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Writer of SWF test data, written from the file format alone so that reader
-// tests do not check the reader against itself.
+// Writer of SWF files (test data and placeholder animations), written from the
+// file format alone so that reader tests do not check the reader against itself.
 
 #include <cstdint>
 #include <initializer_list>

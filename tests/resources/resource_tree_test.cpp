@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ResourceTestUtil.h"
+
+using namespace restest;
+
+namespace {
+
+const std::string kTree = ZOLT_RESOURCE_DIR;
+
+// Every line of the project's manifests; a bad line fails the test.
+std::vector<ManifestEntry> projectManifest() {
+    Manifest m(ZOLT_SOURCE_DIR);
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(std::string(ZOLT_SOURCE_DIR) + "/resources/manifest"))
+        if (f.path().extension() == ".txt") files.push_back(f.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) m.addFile(f, fs::path(f).filename().string());
+    for (const ManifestError& e : m.errors()) ADD_FAILURE() << e.text();
+    return m.entries();
+}
+
+std::vector<uint8_t> readTreeFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(readWholeFile(kTree + "/" + path, bytes)) << "missing from the tree: " << path;
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ResourceTreeTest, EveryManifestLineIsInTheTreeAndLoads) {
+    const std::vector<ManifestEntry> entries = projectManifest();
+    ASSERT_FALSE(entries.empty());
+    for (const ManifestEntry& e : entries) {
+        SCOPED_TRACE(e.file + ":" + std::to_string(e.line) + " " + e.path);
+        const std::vector<uint8_t> bytes = readTreeFile(e.path);
+        if (bytes.empty()) continue;
+        switch (e.kind) {
+            case Kind::Image: {
+                engine::DecodedImage img = decode(bytes);
+                EXPECT_EQ(e.width, img.width);
+                EXPECT_EQ(e.height, img.height);
+                break;
+            }
+            case Kind::Copy: {
+                std::vector<uint8_t> source;
+                ASSERT_TRUE(readWholeFile(std::string(ZOLT_SOURCE_DIR) + "/" + e.source, source));
+                EXPECT_EQ(source, bytes);
+                break;
+            }
+            case Kind::Tone: {
+                std::vector<int16_t> pcm;
+                std::string error;
+                ASSERT_TRUE(engine::decodeMp3(bytes, pcm, error)) << error;
+                EXPECT_NEAR(e.seconds, pcm.size() / 2.0 / engine::kAudioRate, 0.1);
+                break;
+            }
+            case Kind::Digits: {
+                engine::DecodedImage sheet = decode(bytes);
+                EXPECT_EQ(e.height, sheet.height);
+                engine::FrameList list = frameList(readTreeFile(e.outputs()[1]));
+                const std::string font = fs::path(e.path).stem().string();
+                ASSERT_EQ(11u, list.frames.size());
+                float right = 0;
+                for (int g = 0; g < 11; ++g) {
+                    EXPECT_EQ(font + "_" + std::to_string(g) + ".png", list.frames[g].name);
+                    right = std::max(right, list.frames[g].x + list.frames[g].width);
+                }
+                EXPECT_EQ(static_cast<float>(sheet.width), right);
+                break;
+            }
+            case Kind::Swf: {
+                std::unique_ptr<SwfData> data = parseSwf(bytes);
+                ASSERT_TRUE(data);
+                EXPECT_EQ(e.width, data->header.width);
+                EXPECT_EQ(e.height, data->header.height);
+                EXPECT_EQ(e.frames, data->header.frame_count);
+                // Played once, it ends on step frames + 2.
+                int ends = 0;
+                EXPECT_EQ(e.frames + 2, stepsToEnd(data.get(), e.frames + 10, &ends));
+                EXPECT_EQ(1, ends);
+                break;
+            }
+        }
+    }
+}
+
+TEST(ResourceTreeTest, TheTreeHoldsOnlyWhatTheManifestsMake) {
+    std::set<std::string> expected;
+    for (const ManifestEntry& e : projectManifest())
+        for (const std::string& out : e.outputs()) expected.insert(out);
+    std::set<std::string> found;
+    for (const auto& f : fs::recursive_directory_iterator(kTree))
+        if (f.is_regular_file()) found.insert(fs::relative(f.path(), kTree).string());
+    EXPECT_EQ(expected, found);
+}
