@@ -1,6 +1,5 @@
 #pragma once
-// Small cryptographic helpers of the dev game server: random bytes, password hashing and the
-// self-signed certificate of its HTTPS endpoints.
+// Small cryptographic helpers of the dev game server: random bytes and password hashing.
 
 #include <string>
 
@@ -16,9 +15,5 @@ bool VerifyPassword(const std::string& password, const std::string& stored);
 
 // Lowercase hexadecimal of raw bytes.
 std::string ToHex(const std::string& bytes);
-
-// Writes a self-signed certificate for the IP address `ip` and its key as PEM files.
-bool WriteSelfSignedCertificate(const std::string& certFile, const std::string& keyFile,
-                                const std::string& ip);
 
 }  // namespace devserver

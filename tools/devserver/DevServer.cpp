@@ -16,6 +16,7 @@
 #include "devserver/DevCrypto.h"
 #include "devserver/DevGameHandler.h"
 #include "devserver/DevState.h"
+#include "tls/SelfSignedCertificate.h"
 #include "network/TarvoPacket.h"
 
 namespace devserver {
@@ -116,7 +117,7 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
         if (dir.empty()) dir = tempDir_ = MakeTempDir();
         cert = dir + "/devserver-cert.pem";
         key = dir + "/devserver-key.pem";
-        if (dir.empty() || !WriteSelfSignedCertificate(cert, key, "127.0.0.1")) {
+        if (dir.empty() || !tls::WriteSelfSignedCertificate(cert, key, "127.0.0.1")) {
             *error = "cannot write the HTTPS certificate";
             Stop();
             return false;
