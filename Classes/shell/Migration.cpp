@@ -3,13 +3,8 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
 #include "shell/Endpoints.h"
-
-#if __has_include("shell/Platform.h")
 #include "shell/Platform.h"
-#define ZOLT_HAS_PLATFORM 1
-#else
-#include "engine/base/Log.h"
-#endif
+#include "shell/UserInfo.h"
 
 Migration* Migration::instance() {
     static Migration migration;
@@ -50,9 +45,10 @@ std::string Migration::GetUpdateApkURL() const {
 }
 
 void Migration::DoUpdate() {
-#ifdef ZOLT_HAS_PLATFORM
     Platform::OpenUrlExternalBrowser(GetUpdateApkURL());
-#else
-    engine::log("Migration: no platform bridge to open %s", GetUpdateApkURL().c_str());
-#endif
+}
+
+void Migration::InitVersionInfo() {
+    const PreGameCheckInfo& info = UserInfo::instance()->pre_game_check_info();
+    CheckProcess(CombineVersion(info.server_major, info.server_minor), info.enforce_update, info.minor_update);
 }

@@ -42,6 +42,9 @@ public:
     // version is not compared) and runs the held continuation once, then releases it.
     void CheckProcess(uint32_t server_version, bool enforce_update, bool minor_update);
 
+    // CheckProcess with the held pre-game check answer's version and flags.
+    void InitVersionInfo();
+
     bool is_need_enforce_update() const { return need_enforce_update_; }
     bool is_need_minor_update() const { return need_minor_update_; }
 

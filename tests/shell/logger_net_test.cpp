@@ -129,7 +129,7 @@ TEST_F(LoggerNetTest, TheUidIsSentOnlyForALoadedPlayer) {
         const char* ending;
     } cases[] = {{0, "%0A&"}, {8589934593LL, "%0A&uid=8589934593&"}};
     for (size_t i = 0; i < 2; ++i) {
-        UserInfo::instance()->SetUid(cases[i].uid);
+        setPlayerUid(cases[i].uid);
         WriteLog("line", LOG_INFO);
         Logger::instance()->SendAllLogToServer();
         ASSERT_TRUE(server->waitForRequests(i + 1));
@@ -157,7 +157,7 @@ TEST_F(LoggerNetTest, WithoutAListNothingIsPosted) {
 }
 
 TEST_F(LoggerNetTest, ASingleRecordIsPostedToTheLogEndpointEncoded) {
-    UserInfo::instance()->SetUid(7);
+    setPlayerUid(7);
     LogData data;
     data.level = LOG_WARN;
     data.text = "a&b=c d%";

@@ -102,15 +102,13 @@ TEST_F(MigrationTest, ClientVersionIsWrittenOnce) {
     EXPECT_EQ(store->getIntegerForKey("ClientVersion"), 5) << "flushed to the file";
 }
 
-// With the platform bridge in the build, the update link goes to the external browser.
-#if __has_include("support/game/RecordingPlatformBackend.h")
+// The update link goes to the external browser.
 TEST_F(MigrationTest, DoUpdateOpensTheLinkInTheBrowser) {
     Migration::instance()->DoUpdate();
     ASSERT_FALSE(platform().calls().empty());
     EXPECT_EQ(platform().calls().back().rfind("OpenWebBrowser(" + GetUpdateURL(), 0), 0u)
         << platform().calls().back();
 }
-#endif
 
 }  // namespace
 }  // namespace zolt::test

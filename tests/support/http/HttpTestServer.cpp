@@ -76,6 +76,12 @@ void HttpTestServer::reply(const std::string& path, HttpReply reply) {
     replies_[path].push_back(std::move(reply));
 }
 
+void HttpTestServer::replaceReply(const std::string& path, HttpReply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path].clear();
+    replies_[path].push_back(std::move(reply));
+}
+
 HttpReply HttpTestServer::next(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = replies_.find(path);

@@ -48,6 +48,8 @@ public:
 
     // Replies for `path` are used in order; the last one repeats. Unscripted paths get 404.
     void reply(const std::string& path, HttpReply reply);
+    // Drops the replies still queued for `path`, then queues this one.
+    void replaceReply(const std::string& path, HttpReply reply);
 
     std::vector<RecordedRequest> requests() const;
     // Polls (bounded) until `count` requests have arrived.

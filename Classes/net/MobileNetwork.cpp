@@ -1,0 +1,40 @@
+#include "net/MobileNetwork.h"
+
+#include "network/MobileClient.h"
+#include "network/MobileNetworkRequest.h"
+#include "network/MobileSender.h"
+#include "network/TarvoPacket.h"
+#include "shell/SceneManager.h"
+
+MobileNetwork::MobileNetwork() = default;
+
+MobileNetwork::~MobileNetwork() = default;
+
+int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallback) {
+    host_ = host != nullptr ? host : "";
+    port_ = port;
+    error_callback_ = errorCallback;
+    MobileSender* sender = CSingleton<MobileSender>::Get();
+    sender->Init(CSingleton<TarvoPacketParser>::Get(), CallRequestOnRecv, CallRequestOnError);
+    sender->StartThread();
+    clients_.push_back(std::make_unique<MobileClient>(host_.c_str(), port_));
+    client_.store(clients_.back().get());
+    return 1;
+}
+
+void MobileNetwork::Quit() { CSingleton<MobileSender>::Get()->Terminate(); }
+
+void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
+    if (error_callback_)
+        error_callback_(request);
+    else
+        ZoltNetworkErrorCallbackFunc(request);
+}
+
+void CallRequestOnRecv(MobileNetworkRequest* request) { request->OnRecv(); }
+
+void CallRequestOnError(MobileNetworkRequest* request) { request->OnError(); }
+
+void ZoltNetworkErrorCallbackFunc(MobileNetworkRequest*) {
+    SceneManager::instance()->ChangeScene(SCENE_NETWORK_ERROR);
+}

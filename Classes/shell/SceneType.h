@@ -1,0 +1,25 @@
+#pragma once
+// The numbered screens of the game.
+
+enum SceneType {
+    SCENE_LOADING = 1,
+    SCENE_RANKING = 2,
+    SCENE_WELCOME = 3,
+    SCENE_SIGNUP = 4,
+    SCENE_GAME_READY = 5,
+    SCENE_GAME = 6,
+    SCENE_RESULT_SCORE = 7,
+    SCENE_LEVEL_UP = 8,
+    SCENE_HIGH_SCORE = 9,
+    SCENE_RANK_UP = 10,
+    SCENE_RANK_UP_SHARE = 11,
+    SCENE_SETTING = 12,
+    SCENE_MY_INFO = 13,
+    SCENE_LAST_WEEK = 14,
+    SCENE_FIND_FRIEND = 15,
+    SCENE_RESULT_TMP = 16,
+    SCENE_DEV_TEST = 17,
+    SCENE_HACKING = 18,
+    SCENE_MAINTENANCE = 19,
+    SCENE_NETWORK_ERROR = 20,
+};

@@ -1,0 +1,325 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "devserver/DevServer.h"
+#include "devserver/DevState.h"
+#include "network/TarvoPacket.h"
+#include "protocol_zolt/info.pb.h"
+#include "protocol_zolt/packet.pb.h"
+
+namespace devserver {
+namespace {
+
+constexpr char kUser[] = "zolt_dev";
+constexpr char kPassword[] = "zolt-dev-pass";
+
+std::string TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolt_devtest_XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data());
+}
+
+// One request over its own connection, as the game sends it; the reply, or nothing when the
+// server closed the connection without one.
+std::optional<std::string> Exchange(uint16_t port, const std::string& packet) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return std::nullopt;
+    }
+    send(fd, packet.data(), packet.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char buf[4096];
+    for (int i = 0; i < 1000; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) break;
+        const ssize_t n = recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        reply.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (reply.empty()) return std::nullopt;
+    return reply;
+}
+
+template <class Req>
+std::string Request(const Req& req, int64_t uid, uint32_t sequence, const std::string& token) {
+    TarvoPacket* p = MakeTarvoPacket(0, uid, req);
+    p->set_sequence(sequence);
+    if (!token.empty()) p->set_token(reinterpret_cast<const u8*>(token.data()));
+    std::string out(reinterpret_cast<const char*>(p), p->size());
+    FreeMemory(p);
+    return out;
+}
+
+template <class Resp>
+bool ParseReply(const std::optional<std::string>& reply, Resp* out) {
+    if (!reply || reply->size() < TarvoPacket::kHeaderSize) return false;
+    const uint32_t size = TarvoPacket::Read32(reinterpret_cast<const u8*>(reply->data()) + TarvoPacket::kSizeOffset);
+    if (size != reply->size()) return false;
+    return out->ParseFromString(reply->substr(TarvoPacket::kHeaderSize));
+}
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = TempDir();
+        ASSERT_TRUE(Restart());
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    bool Restart() {
+        server_.reset();
+        server_ = std::make_unique<DevServer>();
+        DevServerOptions o;
+        o.statePath = dir_ + "/state.db";
+        o.recordPath = dir_ + "/record.jsonl";
+        o.workDir = dir_;
+        o.ioTimeoutMs = 200;
+        o.clock = [this] { return now_; };
+        o.log = [this](const std::string& line) { logs_.push_back(line); };
+        std::string error;
+        const bool ok = server_->Start(o, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+
+    // Logs in; the reply, with uid and token taken from it.
+    bp::PmBasicInfo Login(const std::string& user, const std::string& password) {
+        bp::PmRequestConnect req;
+        req.set_game_id(bi::kLomariZolt);
+        req.set_user_id(user);
+        req.set_password(password);
+        req.set_pg_type(bi::kChannelUC);
+        req.set_login_type(bi::kChannelUC);
+        req.set_device_type(bi::kDeviceAndroid);
+        bp::PmBasicInfo res;
+        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, -1, 0, "")), &res));
+        if (res.success()) {
+            uid_ = res.basic_info().user_info().uid();
+            token_ = res.secure_token();
+            sequence_ = 0;
+        }
+        return res;
+    }
+    std::string RankingPacket(uint32_t sequence, const std::string& token) {
+        bp::PmRequestRanking req;
+        req.set_game_id(bi::kLomariZolt);
+        req.set_uid(uid_);
+        req.set_ranking_version(-1);
+        return Request(req, uid_, sequence, token);
+    }
+    std::string GameStartPacket(int32_t option) {
+        bp::PmRequestGameStart req;
+        req.set_game_id(bi::kLomariZolt);
+        req.set_uid(uid_);
+        req.set_option(option);
+        req.set_gasha_option(0);
+        return Request(req, uid_, ++sequence_, token_);
+    }
+    bp::PmResponseSignup Signup(const std::string& user, const std::string& password, int loginType) {
+        bp::PmRequestSignup req;
+        req.set_game_id(bi::kLomariZolt);
+        req.set_phone_number("8888100898");
+        req.set_user_id(user);
+        req.set_password(password);
+        req.set_name("New");
+        req.set_login_type(static_cast<bi::ChannelType>(loginType));
+        bp::PmResponseSignup res;
+        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, -1, 0, "")), &res));
+        return res;
+    }
+    Player Find(int64_t uid) {
+        Player p;
+        server_->WithState([&](DevState& s) { s.FindPlayer(uid, &p); });
+        return p;
+    }
+
+    std::string dir_;
+    int64_t now_ = 1700000000;
+    std::unique_ptr<DevServer> server_;
+    std::vector<std::string> logs_;
+    int64_t uid_ = -1;
+    std::string token_;
+    uint32_t sequence_ = 0;
+};
+
+TEST_F(DevServerTest, SeededPlayerLogsInWithRecordsFriendsMessagesAndPrices) {
+    const bp::PmBasicInfo res = Login(kUser, kPassword);
+    ASSERT_TRUE(res.success());
+    EXPECT_EQ(res.secure_token().size(), 20u);
+    EXPECT_EQ(res.sync_time(), now_);
+    const bi::BasicInfo& info = res.basic_info();
+    EXPECT_EQ(info.user_info().id(), kUser);
+    EXPECT_EQ(info.game_info().heart(), 5);
+    EXPECT_EQ(info.friend_list().friend_uids_size(), 5);  // the other account and four friends
+    // Both lists leave the player out: the client appends its own entry.
+    EXPECT_EQ(info.ranking_info_list().ranking_info_list_size(), 5);
+    EXPECT_EQ(info.weekly_ranking_info_list().ranking_info_list_size(), 5);
+    EXPECT_EQ(info.heart_message_list().heart_message_list_size(), 2);
+    EXPECT_EQ(info.pride_message_list().pride_message_list_size(), 1);
+    ASSERT_EQ(info.price_info_list().gold_list_size(), 5);
+    ASSERT_EQ(info.price_info_list().money_list_size(), 5);
+    EXPECT_EQ(info.price_info_list().gold_list(0).amount(), 10);
+
+    // Two logins give two different tokens.
+    EXPECT_NE(Login(kUser, kPassword).secure_token(), res.secure_token());
+}
+
+TEST_F(DevServerTest, WrongPasswordOrUnknownIdIsRefusedWithoutSession) {
+    for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
+             {kUser, "wrong"}, {kUser, ""}, {"nobody", kPassword}, {"friend_Ari", ""}}) {
+        SCOPED_TRACE(user + "/" + password);
+        EXPECT_FALSE(Login(user, password).success());
+    }
+}
+
+TEST_F(DevServerTest, RequestsAfterLoginNeedTheTokenAndARisingSequence) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    bp::PmResponseRanking ranking;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(1, token_)), &ranking));
+    EXPECT_EQ(ranking.ranking_list().ranking_info_list_size(), 5);
+
+    std::string wrongToken = token_;
+    wrongToken[0] ^= 1;
+    EXPECT_FALSE(Exchange(server_->gamePort(), RankingPacket(1, token_)));      // not above the last
+    EXPECT_FALSE(Exchange(server_->gamePort(), RankingPacket(2, wrongToken)));  // bad token
+    EXPECT_FALSE(Exchange(server_->gamePort(), RankingPacket(2, std::string(20, '\0'))));
+    // The server goes on: the next good request is served.
+    EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(2, token_)), &ranking));
+    // A new login restarts the sequence.
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(1, token_)), &ranking));
+}
+
+TEST_F(DevServerTest, ResendAnswersTheLastReplyOfItsSessionElseCloses) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    const auto first = Exchange(server_->gamePort(), RankingPacket(1, token_));
+    ASSERT_TRUE(first);
+
+    auto resend = [&](int64_t uid, const std::string& token) {
+        TarvoPacket p(0xFFFE, 0xFFFF, 53, 0, uid);
+        p.set_token(reinterpret_cast<const u8*>(token.data()));
+        return Exchange(server_->gamePort(), std::string(reinterpret_cast<const char*>(&p), 53));
+    };
+    EXPECT_EQ(resend(uid_, token_), first);
+    EXPECT_FALSE(resend(uid_, std::string(20, '\0')));
+    EXPECT_FALSE(resend(424242, token_));
+}
+
+TEST_F(DevServerTest, GameStartSpendsHeartAndItemPriceOnTheServer) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    const Player before = Find(uid_);
+    bp::PmResponseGameStart res;
+    // Items 1 and 3: 30 + 50.
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GameStartPacket((1 << 1) | (1 << 3))), &res));
+    EXPECT_TRUE(res.can_start());
+    Player after = Find(uid_);
+    EXPECT_EQ(after.money, before.money - 80);
+    EXPECT_EQ(after.heart, before.heart - 1);
+    EXPECT_EQ(after.last_energy_inc_time, now_);  // the refill clock starts from a full box
+
+    // One heart back after 480 s.
+    now_ += 480;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GameStartPacket(0)), &res));
+    EXPECT_EQ(Find(uid_).heart, before.heart - 1);
+
+    // Not enough money: refused, nothing spent.
+    server_->WithState([&](DevState& s) {
+        Player p;
+        s.FindPlayer(uid_, &p);
+        p.money = 10;
+        s.UpdatePlayer(p);
+    });
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GameStartPacket(1 << 1)), &res));
+    EXPECT_FALSE(res.can_start());
+    EXPECT_EQ(Find(uid_).money, 10);
+}
+
+TEST_F(DevServerTest, SignupCreatesRefusesTakenIdsAndIssuesChannelPasswords) {
+    bp::PmResponseSignup res = Signup("fresh", "fresh-pass", bi::kChannelGeneral);
+    EXPECT_EQ(res.signup_result(), 1);
+    EXPECT_FALSE(res.has_password());
+    EXPECT_TRUE(Login("fresh", "fresh-pass").success());
+    EXPECT_EQ(Signup("fresh", "other", bi::kChannelGeneral).signup_result(), 2);
+    EXPECT_EQ(Signup(kUser, "x", bi::kChannelGeneral).signup_result(), 2);
+
+    res = Signup("uc_account", "channel-token", bi::kChannelUC);
+    EXPECT_EQ(res.signup_result(), 1);
+    ASSERT_FALSE(res.password().empty());
+    EXPECT_NE(res.password(), "channel-token");
+    EXPECT_TRUE(Login("uc_account", res.password()).success());
+    EXPECT_FALSE(Login("uc_account", "channel-token").success());
+}
+
+TEST_F(DevServerTest, QuotesInIdsAreDataNotSql) {
+    const std::string id = "x' OR '1'='1";
+    EXPECT_FALSE(Login(id, "").success());
+    EXPECT_FALSE(Login(id, "x").success());
+    EXPECT_EQ(Signup(id, "pw", bi::kChannelGeneral).signup_result(), 1);
+    EXPECT_TRUE(Login(id, "pw").success());
+    EXPECT_EQ(uid_, Find(uid_).uid);
+    EXPECT_EQ(Find(uid_).user_id, id);
+    EXPECT_FALSE(Login(kUser, "x' OR '1'='1").success());
+}
+
+TEST_F(DevServerTest, BadInputClosesTheConnectionAndTheServerGoesOn) {
+    TarvoPacket tooSmall(0, 0, 10, 0, -1);
+    TarvoPacket tooLarge(0, 0, 200000, 0, -1);
+    TarvoPacket cutBody(0, 0, 53 + 100, 0, -1);
+    TarvoPacket unknownCommand(0, 99, 53, 0, -1);
+    TarvoPacket fromClient(1, 0, 53, 0, -1);
+    bp::PmRequestConnect garbage;  // a connect whose body is not a connect request
+    std::string badBody = Request(garbage, -1, 0, "");
+    badBody += "\xff\xff\xff";
+    TarvoPacket::Write32(reinterpret_cast<u8*>(&badBody[0]) + TarvoPacket::kSizeOffset,
+                         static_cast<u32>(badBody.size()));
+    for (const std::string& packet :
+         {std::string("garbage"), std::string(reinterpret_cast<const char*>(&tooSmall), 53),
+          std::string(reinterpret_cast<const char*>(&tooLarge), 53),
+          std::string(reinterpret_cast<const char*>(&cutBody), 53) + "short",
+          std::string(reinterpret_cast<const char*>(&unknownCommand), 53),
+          std::string(reinterpret_cast<const char*>(&fromClient), 53), badBody}) {
+        EXPECT_FALSE(Exchange(server_->gamePort(), packet));
+    }
+    EXPECT_GE(logs_.size(), 7u);
+    EXPECT_TRUE(Login(kUser, kPassword).success());
+}
+
+TEST_F(DevServerTest, StateSurvivesARestartAndKeepsNoClearPassword) {
+    ASSERT_EQ(Signup("keeper", "clear-pass-123", bi::kChannelGeneral).signup_result(), 1);
+    ASSERT_TRUE(Login("keeper", "clear-pass-123").success());
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(Login("keeper", "clear-pass-123").success());
+    EXPECT_EQ(Signup("keeper", "again", bi::kChannelGeneral).signup_result(), 2);
+    server_->Stop();
+
+    for (const char* file : {"/state.db", "/record.jsonl"}) {
+        std::ifstream in(dir_ + file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_FALSE(bytes.str().empty()) << file;
+        for (const char* secret : {"clear-pass-123", kPassword, "8888100898"})
+            EXPECT_EQ(bytes.str().find(secret), std::string::npos) << secret << " in " << file;
+    }
+}
+
+}  // namespace
+}  // namespace devserver

@@ -1,0 +1,157 @@
+// Every request the game sends, through the pipeline against the fake game server: its command,
+// its stamping, whether the loading overlay covers it, and its reply reaching the callback.
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/reflection.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/SendZoltPacket.h"
+#include "protocol_zolt/packet.pb.h"
+#include "shell/UserInfo.h"
+#include "support/game/NetHarness.h"
+
+namespace zolt::test {
+namespace {
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+
+// Sets every required field that is not set to its default, nested messages included, so the
+// message parses on the other side.
+void FillRequired(Message* m) {
+    const auto* d = m->GetDescriptor();
+    const auto* r = m->GetReflection();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (!f->is_required()) continue;
+        switch (f->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(r->MutableMessage(m, f)); break;
+            case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(m, f, r->GetInt32(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(m, f, r->GetInt64(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(m, f, r->GetUInt32(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(m, f, r->GetUInt64(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(m, f, r->GetBool(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_ENUM: r->SetEnum(m, f, r->GetEnum(*m, f)); break;
+            case FieldDescriptor::CPPTYPE_STRING: r->SetString(m, f, r->GetString(*m, f)); break;
+            default: r->SetDouble(m, f, 0); break;
+        }
+    }
+}
+
+struct Row {
+    const char* name;
+    uint16_t command;
+    uint16_t replyCommand;
+    bool overlay;
+    // Sends the row's request with a callback that counts into *calls and records whether the
+    // overlay was gone by then into *overlayGone.
+    std::function<void(int* calls, bool* overlayGone)> send;
+    std::function<gameserver::ServerReply()> reply;
+    uint16_t responseCommand;  // the command the response message names for itself
+};
+
+template <class Req, class Resp>
+Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay) {
+    Row row{name, command, replyCommand, overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command())};
+    row.send = [overlay](int* calls, bool* overlayGone) {
+        Req request;
+        FillRequired(&request);
+        SendZoltPacket<Resp>(request, [calls, overlayGone](Resp&) {
+            ++*calls;
+            *overlayGone = PacketReceiverNode::instance()->overlay() == nullptr;
+        }, !overlay);
+    };
+    row.reply = [] {
+        Resp response;
+        FillRequired(&response);
+        return gameserver::ServerReply::Message(response);
+    };
+    return row;
+}
+
+std::vector<Row> Catalogue() {
+    return {
+        Zolt<bp::PmRequestUserInfoUpdate, bp::PmResponseUserInfoUpdate>("user info update", 52, 53, false),
+        Zolt<bp::PmRequestNoticeList, bp::PmResponseNoticeList>("notice list", 16, 17, false),
+        Zolt<bp::PmRequestGashaSelect, bp::PmResponseGashaSelect>("gasha", 28, 29, true),
+        Zolt<bp::PmRequestGameHeartPurchase, bp::PmResponseGameHeartPurchase>("heart purchase", 14, 15, true),
+        Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride share", 38, 39, true),
+        Zolt<bp::PmRequestAccountMigration, bp::PmResponseAccountMigration>("migration", 60, 61, false),
+        Zolt<bp::PmRequestGmCommand, bp::PmResponseGmCommand>("gm command", 8, 9, true),
+        Zolt<bp::PmRequestMessageUse, bp::PmResponseMessageUse>("message use", 32, 33, true),
+        Zolt<bp::PmRequestEnergyMessageList, bp::PmResponseEnergyMessageList>("energy list", 34, 35, false),
+        Zolt<bp::PmRequestGameFinished, bp::PmResponseGameFinished>("game finished", 1, 7, false),
+        Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride rank-up", 38, 39, false),
+        Zolt<bp::PmRequestGameGoldPurchaseSync, bp::PmResponseGameGoldPurchaseSync>("gold sync", 50, 51, true),
+        Zolt<bp::PmRequestHeartSendv1, bp::PmResponseHeartSendv1>("heart send", 64, 65, false),
+        Zolt<bp::PmRequestLastWeek, bp::PmResponseLastWeek>("last week", 48, 49, true),
+        Zolt<bp::PmRequestConnect, bp::PmBasicInfo>("connect", 0, 2, false),
+        Zolt<bp::PmRequestGameStart, bp::PmResponseGameStart>("game start", 3, 4, false),
+        Zolt<bp::PmRequestRanking, bp::PmResponseRanking>("ranking", 5, 6, false),
+        Zolt<bp::PmRequestGameMoneyPurchase, bp::PmResponseGameMoneyPurchase>("money purchase", 12, 13, true),
+        Zolt<bp::PmRequestSyncFriends, bp::PmResponseSyncFriends>("sync friends", 56, 55, false),
+        Zolt<bp::PmRequestAddFriendByUID, bp::PmResponseAddFriendByUID>("add by uid", 62, 63, true),
+        Zolt<bp::PmRequestAddFriendByID, bp::PmResponseAddFriendByID>("add by id", 42, 43, true),
+        Zolt<bp::PmRequestInviteSend, bp::PmResponseInviteSend>("invite", 58, 59, false),
+    };
+}
+
+class CatalogueTest : public NetHarness {};
+
+TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) {
+    const char token[20] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8};
+    UserInfo::instance()->SetToken(token, sizeof(token));
+    UserInfo::instance()->set_next_sequence(10);
+    const std::array<uint8_t, 20> zero{};
+    uint32_t expectedSequence = 10;
+
+    std::vector<Row> rows = Catalogue();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.On(row.command, row.reply());
+        int calls = 0;
+        bool overlayGone = false;
+        const size_t before = server.request_count();
+        row.send(&calls, &overlayGone);
+        EXPECT_EQ(node()->overlay() != nullptr, row.overlay);
+        ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
+        EXPECT_TRUE(overlayGone);
+        const gameserver::RecordedRequest request = server.requests()[before];
+        EXPECT_EQ(request.header.type, 0);
+        EXPECT_EQ(request.header.command, row.command);
+        EXPECT_EQ(row.responseCommand, row.replyCommand);
+        if (row.command == 0) {
+            expectedSequence = 0;
+            EXPECT_EQ(request.header.token, zero);
+        } else {
+            EXPECT_EQ(std::memcmp(request.header.token.data(), token, 20), 0);
+        }
+        EXPECT_EQ(request.header.sequence, expectedSequence);
+        ++expectedSequence;
+    }
+
+    // Sign-up goes through its own sender: always the overlay, sequence 0 and no token, and the
+    // counter is left alone.
+    bp::PmRequestSignup signup;
+    FillRequired(&signup);
+    bp::PmResponseSignup signupReply;
+    signupReply.set_signup_result(1);
+    server.On(36, gameserver::ServerReply::Message(signupReply));
+    int calls = 0;
+    SendTarvoPacket<bp::PmResponseSignup>(signup, [&](bp::PmResponseSignup& r) { calls += r.signup_result(); });
+    EXPECT_NE(node()->overlay(), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
+    EXPECT_EQ(node()->overlay(), nullptr);
+    const auto last = server.requests().back();
+    EXPECT_EQ(last.header.command, 36);
+    EXPECT_EQ(last.header.sequence, 0u);
+    EXPECT_EQ(last.header.token, zero);
+    EXPECT_EQ(UserInfo::instance()->IncSequence(), expectedSequence);
+}
+
+}  // namespace
+}  // namespace zolt::test

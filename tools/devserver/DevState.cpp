@@ -1,0 +1,340 @@
+#include "devserver/DevState.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "devserver/DevCrypto.h"
+
+namespace devserver {
+namespace {
+
+// Every weekly league id lies above this base (the protocol's constant).
+constexpr int64_t kLeagueId = 100000001;
+constexpr int32_t kStartMoney = 1000;
+constexpr int32_t kStartHeart = 5;
+
+// One prepared statement; values are bound, never spliced into the text.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& Bind(int64_t v) {
+        ok_ = ok_ && sqlite3_bind_int64(stmt_, ++index_, v) == SQLITE_OK;
+        return *this;
+    }
+    Stmt& Bind(const std::string& v) {
+        ok_ = ok_ && sqlite3_bind_blob(stmt_, ++index_, v.data(), static_cast<int>(v.size()),
+                                       SQLITE_TRANSIENT) == SQLITE_OK;
+        return *this;
+    }
+    Stmt& BindText(const std::string& v) {
+        ok_ = ok_ && sqlite3_bind_text(stmt_, ++index_, v.data(), static_cast<int>(v.size()),
+                                       SQLITE_TRANSIENT) == SQLITE_OK;
+        return *this;
+    }
+    // True while a row is there.
+    bool Row() {
+        if (!ok_) return false;
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) ok_ = false;
+        return rc == SQLITE_ROW;
+    }
+    bool Run() {
+        if (!ok_) return false;
+        const int rc = sqlite3_step(stmt_);
+        ok_ = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        return ok_;
+    }
+    int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
+    std::string Blob(int col) {
+        const void* p = sqlite3_column_blob(stmt_, col);
+        const int n = sqlite3_column_bytes(stmt_, col);
+        return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int index_ = 0;
+    bool ok_ = false;
+};
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS players ("
+    " uid INTEGER PRIMARY KEY, user_id TEXT UNIQUE NOT NULL, password_hash TEXT NOT NULL,"
+    " name TEXT NOT NULL, cash INTEGER, level INTEGER, exp INTEGER, money INTEGER, heart INTEGER,"
+    " last_energy_inc_time INTEGER, weekly_league_id INTEGER, last_login_time INTEGER,"
+    " score INTEGER, last_week_score INTEGER, channel INTEGER);"
+    "CREATE TABLE IF NOT EXISTS friends (uid INTEGER, friend_uid INTEGER, PRIMARY KEY (uid, friend_uid));"
+    "CREATE TABLE IF NOT EXISTS heart_messages (id INTEGER PRIMARY KEY, to_uid INTEGER, from_uid INTEGER, type INTEGER);"
+    "CREATE TABLE IF NOT EXISTS pride_messages (id INTEGER PRIMARY KEY, to_uid INTEGER, sender_uid INTEGER,"
+    " type INTEGER, score INTEGER, recv_time INTEGER);"
+    "CREATE TABLE IF NOT EXISTS prices (kind INTEGER, idx INTEGER, type INTEGER, amount INTEGER, price INTEGER,"
+    " PRIMARY KEY (kind, idx));"
+    "CREATE TABLE IF NOT EXISTS sessions (uid INTEGER PRIMARY KEY, token BLOB, last_sequence INTEGER, last_reply BLOB);"
+    "CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY, path TEXT, body BLOB);";
+
+const char* const kPlayerColumns =
+    "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
+    " last_login_time, score, last_week_score, channel";
+
+Player ReadPlayer(Stmt& s) {
+    Player p;
+    p.uid = s.Int(0);
+    p.user_id = s.Blob(1);
+    p.name = s.Blob(2);
+    p.cash = static_cast<int32_t>(s.Int(3));
+    p.level = static_cast<int32_t>(s.Int(4));
+    p.exp = static_cast<int32_t>(s.Int(5));
+    p.money = static_cast<int32_t>(s.Int(6));
+    p.heart = static_cast<int32_t>(s.Int(7));
+    p.last_energy_inc_time = s.Int(8);
+    p.weekly_league_id = s.Int(9);
+    p.last_login_time = s.Int(10);
+    p.score = static_cast<int32_t>(s.Int(11));
+    p.last_week_score = static_cast<int32_t>(s.Int(12));
+    p.channel = static_cast<int32_t>(s.Int(13));
+    return p;
+}
+
+}  // namespace
+
+DevState::~DevState() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool DevState::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool DevState::Open(const std::string& path, const std::string& seedFile, unsigned seed, int64_t now,
+                    std::string* error) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        *error = "cannot open the state database " + path;
+        return false;
+    }
+    if (!Exec(kSchema)) {
+        *error = std::string("cannot create the state tables: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    Stmt count(db_, "SELECT COUNT(*) FROM players");
+    if (count.Row() && count.Int(0) > 0) return true;
+    return Seed(seedFile, seed, now, error);
+}
+
+int64_t DevState::InsertPlayer(const std::string& user_id, const std::string& hash, const std::string& name,
+                               int32_t channel, int32_t score, int32_t lastWeekScore, int64_t now) {
+    Stmt s(db_,
+           "INSERT INTO players (user_id, password_hash, name, cash, level, exp, money, heart,"
+           " last_energy_inc_time, weekly_league_id, last_login_time, score, last_week_score, channel)"
+           " VALUES (?, ?, ?, 0, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.BindText(user_id).BindText(hash).BindText(name).Bind(kStartMoney).Bind(kStartHeart).Bind(now)
+        .Bind(kLeagueId).Bind(now).Bind(score).Bind(lastWeekScore).Bind(channel);
+    if (!s.Run()) return 0;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std::string* error) {
+    std::ifstream in(seedFile);
+    if (!in) {
+        *error = "cannot read the seed file " + seedFile;
+        return false;
+    }
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> scores(1000, 900000);
+    std::map<std::string, int64_t> byName;   // player ids and friend names to uids
+    std::vector<int64_t> everyone;
+    Exec("BEGIN");
+    std::string line;
+    int lineNo = 0;
+    bool ok = true;
+    while (ok && std::getline(in, line)) {
+        ++lineNo;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind)) continue;
+        if (kind == "player") {
+            std::string id, password, name;
+            ok = static_cast<bool>(words >> id >> password >> name);
+            const int64_t uid = ok ? InsertPlayer(id, HashPassword(password), name, 0, scores(random),
+                                                  scores(random), now)
+                                   : 0;
+            ok = uid != 0;
+            byName[id] = uid;
+            everyone.push_back(uid);
+        } else if (kind == "friend") {
+            std::string name;
+            ok = static_cast<bool>(words >> name);
+            // A friend has no usable credentials: a random password nobody knows.
+            const int64_t uid = ok ? InsertPlayer("friend_" + name, HashPassword(ToHex(RandomBytes(16))),
+                                                  name, 0, scores(random), scores(random), now)
+                                   : 0;
+            ok = uid != 0;
+            byName[name] = uid;
+            everyone.push_back(uid);
+        } else if (kind == "heart" || kind == "pride") {
+            std::string from, to;
+            int64_t type = 1;
+            ok = static_cast<bool>(words >> from >> to) && byName.count(from) && byName.count(to);
+            if (ok && kind == "pride") ok = static_cast<bool>(words >> type);
+            if (ok && kind == "heart") {
+                Stmt s(db_, "INSERT INTO heart_messages (to_uid, from_uid, type) VALUES (?, ?, 1)");
+                ok = s.Bind(byName[to]).Bind(byName[from]).Run();
+            } else if (ok) {
+                Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time)"
+                            " VALUES (?, ?, ?, ?, ?)");
+                ok = s.Bind(byName[to]).Bind(byName[from]).Bind(type).Bind(scores(random)).Bind(now).Run();
+            }
+        } else if (kind == "price") {
+            std::string which;
+            int64_t amount = 0, price = 0;
+            ok = static_cast<bool>(words >> which >> amount >> price) && (which == "gold" || which == "money");
+            if (ok) {
+                const int64_t k = which == "gold" ? 0 : 1;
+                Stmt idx(db_, "SELECT COUNT(*) FROM prices WHERE kind = ?");
+                idx.Bind(k);
+                const int64_t next = idx.Row() ? idx.Int(0) : 0;
+                Stmt s(db_, "INSERT INTO prices (kind, idx, type, amount, price) VALUES (?, ?, ?, ?, ?)");
+                ok = s.Bind(k).Bind(next).Bind(k).Bind(amount).Bind(price).Run();
+            }
+        } else {
+            ok = false;
+        }
+        if (!ok) *error = seedFile + ":" + std::to_string(lineNo) + ": bad seed line";
+    }
+    // Everyone seeded is everyone's friend.
+    for (int64_t a : everyone)
+        for (int64_t b : everyone)
+            if (ok && a != b) {
+                Stmt s(db_, "INSERT OR IGNORE INTO friends (uid, friend_uid) VALUES (?, ?)");
+                ok = s.Bind(a).Bind(b).Run();
+            }
+    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok && error->empty()) *error = "cannot seed the state";
+    return ok;
+}
+
+bool DevState::FindPlayerById(const std::string& user_id, Player* out) {
+    Stmt s(db_, (std::string("SELECT ") + kPlayerColumns + " FROM players WHERE user_id = ?").c_str());
+    s.BindText(user_id);
+    if (!s.Row()) return false;
+    *out = ReadPlayer(s);
+    return true;
+}
+
+bool DevState::FindPlayer(int64_t uid, Player* out) {
+    Stmt s(db_, (std::string("SELECT ") + kPlayerColumns + " FROM players WHERE uid = ?").c_str());
+    s.Bind(uid);
+    if (!s.Row()) return false;
+    *out = ReadPlayer(s);
+    return true;
+}
+
+std::string DevState::PasswordHash(int64_t uid) {
+    Stmt s(db_, "SELECT password_hash FROM players WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row() ? s.Blob(0) : std::string();
+}
+
+int64_t DevState::AddPlayer(const std::string& user_id, const std::string& password, const std::string& name,
+                            int32_t channel, int64_t now) {
+    Player existing;
+    if (FindPlayerById(user_id, &existing)) return 0;
+    const std::string hash = HashPassword(password);
+    if (hash.empty()) return 0;
+    return InsertPlayer(user_id, hash, name, channel, 0, 0, now);
+}
+
+bool DevState::UpdatePlayer(const Player& p) {
+    Stmt s(db_,
+           "UPDATE players SET name = ?, cash = ?, level = ?, exp = ?, money = ?, heart = ?,"
+           " last_energy_inc_time = ?, weekly_league_id = ?, last_login_time = ?, score = ?,"
+           " last_week_score = ?, channel = ? WHERE uid = ?");
+    return s.BindText(p.name).Bind(p.cash).Bind(p.level).Bind(p.exp).Bind(p.money).Bind(p.heart)
+        .Bind(p.last_energy_inc_time).Bind(p.weekly_league_id).Bind(p.last_login_time).Bind(p.score)
+        .Bind(p.last_week_score).Bind(p.channel).Bind(p.uid).Run();
+}
+
+std::vector<int64_t> DevState::Friends(int64_t uid) {
+    std::vector<int64_t> out;
+    Stmt s(db_, "SELECT friend_uid FROM friends WHERE uid = ? ORDER BY friend_uid");
+    s.Bind(uid);
+    while (s.Row()) out.push_back(s.Int(0));
+    return out;
+}
+
+std::vector<Player> DevState::League(int64_t league_id) {
+    std::vector<Player> out;
+    Stmt s(db_, (std::string("SELECT ") + kPlayerColumns +
+                 " FROM players WHERE weekly_league_id = ? ORDER BY score DESC, uid").c_str());
+    s.Bind(league_id);
+    while (s.Row()) out.push_back(ReadPlayer(s));
+    return out;
+}
+
+std::vector<HeartMessageRow> DevState::HeartMessages(int64_t to_uid) {
+    std::vector<HeartMessageRow> out;
+    Stmt s(db_, "SELECT from_uid, type FROM heart_messages WHERE to_uid = ? ORDER BY id");
+    s.Bind(to_uid);
+    while (s.Row()) out.push_back({s.Int(0), static_cast<int32_t>(s.Int(1))});
+    return out;
+}
+
+std::vector<PrideMessageRow> DevState::PrideMessages(int64_t to_uid) {
+    std::vector<PrideMessageRow> out;
+    Stmt s(db_, "SELECT sender_uid, type, score, recv_time FROM pride_messages WHERE to_uid = ? ORDER BY id");
+    s.Bind(to_uid);
+    while (s.Row())
+        out.push_back({s.Int(0), static_cast<int32_t>(s.Int(1)), static_cast<int32_t>(s.Int(2)), s.Int(3)});
+    return out;
+}
+
+std::vector<PriceRow> DevState::Prices(int kind) {
+    std::vector<PriceRow> out;
+    Stmt s(db_, "SELECT type, amount, price FROM prices WHERE kind = ? ORDER BY idx");
+    s.Bind(kind);
+    while (s.Row())
+        out.push_back({static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)),
+                       static_cast<int32_t>(s.Int(2))});
+    return out;
+}
+
+bool DevState::SaveSession(const Session& session) {
+    Stmt s(db_, "INSERT OR REPLACE INTO sessions (uid, token, last_sequence, last_reply) VALUES (?, ?, ?, ?)");
+    return s.Bind(session.uid).Bind(session.token).Bind(static_cast<int64_t>(session.last_sequence))
+        .Bind(session.last_reply).Run();
+}
+
+bool DevState::FindSession(int64_t uid, Session* out) {
+    Stmt s(db_, "SELECT uid, token, last_sequence, last_reply FROM sessions WHERE uid = ?");
+    s.Bind(uid);
+    if (!s.Row()) return false;
+    out->uid = s.Int(0);
+    out->token = s.Blob(1);
+    out->last_sequence = static_cast<uint32_t>(s.Int(2));
+    out->last_reply = s.Blob(3);
+    return true;
+}
+
+bool DevState::StoreUpload(const std::string& path, const std::string& body) {
+    Stmt s(db_, "INSERT INTO uploads (path, body) VALUES (?, ?)");
+    return s.BindText(path).Bind(body).Run();
+}
+
+std::vector<std::string> DevState::Uploads(const std::string& path) {
+    std::vector<std::string> out;
+    Stmt s(db_, "SELECT body FROM uploads WHERE path = ? ORDER BY id");
+    s.BindText(path);
+    while (s.Row()) out.push_back(s.Blob(0));
+    return out;
+}
+
+}  // namespace devserver

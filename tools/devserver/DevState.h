@@ -1,0 +1,100 @@
+#pragma once
+// The dev game server's state in SQLite: players with hashed credentials, friends, the weekly
+// league, heart and pride messages, shop prices, sessions and uploaded logs. Every statement
+// binds its values as parameters. Not thread-safe: the server serialises calls.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct Player {
+    int64_t uid = 0;
+    std::string user_id;
+    std::string name;
+    int32_t cash = 0;
+    int32_t level = 1;
+    int32_t exp = 0;
+    int32_t money = 0;
+    int32_t heart = 0;
+    int64_t last_energy_inc_time = 0;
+    int64_t weekly_league_id = 0;
+    int64_t last_login_time = 0;
+    int32_t score = 0;
+    int32_t last_week_score = 0;
+    int32_t channel = 0;
+};
+
+struct HeartMessageRow {
+    int64_t from_uid = 0;
+    int32_t type = 0;
+};
+
+struct PrideMessageRow {
+    int64_t sender_uid = 0;
+    int32_t type = 0;
+    int32_t score = 0;
+    int64_t recv_time = 0;
+};
+
+struct PriceRow {
+    int32_t type = 0;
+    int32_t amount = 0;
+    int32_t price = 0;
+};
+
+struct Session {
+    int64_t uid = 0;
+    std::string token;      // 20 raw bytes
+    uint32_t last_sequence = 0;
+    std::string last_reply; // the whole last reply packet, for the re-send
+};
+
+class DevState {
+public:
+    DevState() = default;
+    ~DevState();
+    DevState(const DevState&) = delete;
+    DevState& operator=(const DevState&) = delete;
+
+    // Opens (or creates) the database at `path` (":memory:" for none kept) and makes the tables.
+    // A new database is filled from the seed file, scores drawn from `seed`. False with a reason.
+    bool Open(const std::string& path, const std::string& seedFile, unsigned seed, int64_t now,
+              std::string* error);
+
+    bool FindPlayerById(const std::string& user_id, Player* out);
+    bool FindPlayer(int64_t uid, Player* out);
+    // The stored hash of the player's password; empty when there is none.
+    std::string PasswordHash(int64_t uid);
+    // A new player with the given credentials; returns its uid, 0 when the id is taken.
+    int64_t AddPlayer(const std::string& user_id, const std::string& password, const std::string& name,
+                      int32_t channel, int64_t now);
+    bool UpdatePlayer(const Player& p);
+
+    std::vector<int64_t> Friends(int64_t uid);
+    std::vector<Player> League(int64_t league_id);
+    std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
+    std::vector<PrideMessageRow> PrideMessages(int64_t to_uid);
+    // kind 0: gold offers, 1: money offers, in their order.
+    std::vector<PriceRow> Prices(int kind);
+
+    bool SaveSession(const Session& s);
+    bool FindSession(int64_t uid, Session* out);
+
+    bool StoreUpload(const std::string& path, const std::string& body);
+    // Bodies uploaded to `path`, oldest first.
+    std::vector<std::string> Uploads(const std::string& path);
+
+private:
+    bool Exec(const char* sql);
+    bool Seed(const std::string& seedFile, unsigned seed, int64_t now, std::string* error);
+    int64_t InsertPlayer(const std::string& user_id, const std::string& hash, const std::string& name,
+                         int32_t channel, int32_t score, int32_t lastWeekScore, int64_t now);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace devserver
