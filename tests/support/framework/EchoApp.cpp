@@ -36,20 +36,21 @@ void EchoSession::OnDisconnect()
 }
 
 RecordingSession::RecordingSession(CConnection* connection, bool handOverOnDisconnect,
-                                   std::atomic<bool>* deletedFlag)
-    : CSession(connection), hand_over_(handOverOnDisconnect), deleted_flag_(deletedFlag)
+                                   std::atomic<int>* disconnects, std::atomic<bool>* deleted)
+    : CSession(connection), hand_over_(handOverOnDisconnect), disconnects_(disconnects), deleted_(deleted)
 {
 }
 
 RecordingSession::~RecordingSession()
 {
-    if (deleted_flag_ != nullptr)
-        deleted_flag_->store(true);
+    if (deleted_ != nullptr)
+        deleted_->store(true);
 }
 
 void RecordingSession::OnDisconnect()
 {
-    ++disconnect_calls_;
+    if (disconnects_ != nullptr)
+        ++*disconnects_;
     if (hand_over_)
         CConnectionMgr::Get()->RequestCleanDisconnectedSession(this);
 }

@@ -56,17 +56,17 @@ private:
 class RecordingSession : public CSession
 {
 public:
-    RecordingSession(CConnection* connection, bool handOverOnDisconnect, std::atomic<bool>* deletedFlag = nullptr);
+    // The counters, when given, outlive the session.
+    RecordingSession(CConnection* connection, bool handOverOnDisconnect, std::atomic<int>* disconnects = nullptr,
+                     std::atomic<bool>* deleted = nullptr);
     ~RecordingSession() override;
     void OnConnect() override {}
     void OnDisconnect() override;
 
-    int disconnect_calls() const { return disconnect_calls_.load(); }
-
 private:
     bool hand_over_;
-    std::atomic<bool>* deleted_flag_;
-    std::atomic<int> disconnect_calls_{0};
+    std::atomic<int>* disconnects_;
+    std::atomic<bool>* deleted_;
 };
 
 // Registers the echo, slow, heartbeat (exact) and category-wide handlers once per process.
