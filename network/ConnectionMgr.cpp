@@ -195,6 +195,13 @@ void CConnectionMgr::ProcessReconnect()
         if (!reconnects_.TryPop(param))
             break;
         ++param->tries;
+        // Given up after its 30th attempt: the pass after the last one allowed makes none.
+        if (param->tries > kReconnectMaxTries)
+        {
+            delete param->task;
+            delete param;
+            continue;
+        }
         if (param->tries % kReconnectTryInterval == 1)
         {
             CConnection* connection = connect_.load()(param->ip.c_str(), param->port, param->parser);
@@ -206,15 +213,7 @@ void CConnectionMgr::ProcessReconnect()
                 continue;
             }
         }
-        if (param->tries <= kReconnectMaxTries)
-        {
-            reconnects_.Push(param);
-        }
-        else
-        {
-            delete param->task;
-            delete param;
-        }
+        reconnects_.Push(param);
     }
 }
 
