@@ -87,7 +87,7 @@ protected:
         EXPECT_FALSE(handlers->RegisterCategoryPacketHandler(&duplicateCategory));
 
         connection = CConnectionMgr::Get()->CreateNonBlockConnection(pair.fds[0], "127.0.0.1", 5, Parser());
-        session = new framework::RecordingSession(connection, true, &disconnects);
+        session = new framework::RecordingSession(connection, true, &disconnects, &deleted);
         PacketHandleProcessor::Get()->AddNewSession(*session);
         PacketHandleProcessor::Get()->ProcessPacket();
         ASSERT_TRUE(PacketHandleProcessor::Get()->IsAlive(session->GetSessionId()));
@@ -96,7 +96,8 @@ protected:
     void TearDown() override
     {
         // Through the ring, so that the session and the connection are freed.
-        session->Disconnect();
+        if (!deleted.load())
+            session->Disconnect();
         for (int i = 0; i < 3; ++i)
         {
             CConnectionMgr::Get()->ProcessOnePass();
@@ -114,6 +115,7 @@ protected:
     CConnection* connection = nullptr;
     CSession* session = nullptr;
     std::atomic<int> disconnects{0};
+    std::atomic<bool> deleted{false};
 };
 
 TEST_F(DispatchTest, ExactBeforeCategoryAndNoHandlerDisconnectsOnce)
@@ -142,6 +144,7 @@ TEST_F(DispatchTest, ExactBeforeCategoryAndNoHandlerDisconnectsOnce)
         PacketHandleProcessor::Get()->ProcessPacket();
     }
     EXPECT_EQ(disconnects.load(), 1);
+    EXPECT_TRUE(deleted.load());
 }
 
 TEST_F(DispatchTest, StatisticsFedPerPacketSlowOnesFromTwoMilliseconds)
