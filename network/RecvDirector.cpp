@@ -83,6 +83,9 @@ PacketHeader* CRecvDirector::ProcessBlockRecvData(CConnection* connection)
         PacketHeader* packet = ParseRecvData(parser, buffer, size, fatal);
         if (packet != nullptr)
             return packet;
+        // The packet handed out by the previous call is no longer needed: the rest moves to the
+        // front, so that the read window never shrinks on a long-lived connection.
+        buffer.MoveUpRemainData();
     }
     for (;;)
     {

@@ -231,6 +231,20 @@ TEST(FrameworkRecvTest, BlockingReceive)
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(Bytes(second) == b);
 
+    // Writes that always end inside the next packet: many more packets than the read window
+    // holds still arrive whole.
+    const Bytes_ p = MakeSizedFrame(1, 4, 1000, 5);
+    ASSERT_EQ(::write(pair.fds[1], p.data(), 10), 10);
+    for (int i = 0; i < 200; ++i)
+    {
+        Bytes_ next = Slice(p, 10, p.size());
+        next.insert(next.end(), p.begin(), p.begin() + 10);
+        ASSERT_EQ(::write(pair.fds[1], next.data(), next.size()), static_cast<ssize_t>(next.size()));
+        PacketHeader* packet = CRecvDirector::ProcessBlockRecvData(connection);
+        ASSERT_NE(packet, nullptr) << "packet " << i;
+        ASSERT_TRUE(Bytes(packet) == p) << "packet " << i;
+    }
+
     pair.ClosePeer();
     EXPECT_EQ(CRecvDirector::ProcessBlockRecvData(connection), nullptr);
     EXPECT_EQ(CRecvDirector::ProcessBlockRecvData(nullptr), nullptr);
