@@ -40,6 +40,7 @@ CNetwork::CNetwork()
     CSingleton<CFixedSizeMemoryAllocator>::Get();
     // Everything Start and Quit reach is built first, so that it outlives the facade.
     CSingleton<CGlobalGeneralPool<NetworkErrorParam, 64, 32>>::Get();
+    CSingleton<CGlobalGeneralPool<PacketMessage, 64, 32>>::Get();
     CLogManager::Get();
     CLogFlusher::Get();
     CTimeManager::Get();

@@ -19,6 +19,14 @@ struct NetworkErrorParam
     u32 connection_id;
 };
 
+// A received packet with the session it came for. The framework's own path queues packets on the
+// session instead; the type's pool is built at load and hands out nothing.
+struct PacketMessage
+{
+    PacketHeader* packet;
+    CSession* session;
+};
+
 // The application's receiver of error reports.
 class CNetworkErrorHandler
 {

@@ -21,11 +21,10 @@ private:
     CConnection* connection_;
 };
 
-// A task that does nothing.
+// A task that does nothing. Its pool is built at load; the class allocates on the general heap.
 class EmptyTask : public Task
 {
 public:
-    DECLARE_POOLED_NEW_DELETE(EmptyTask)
     Task* Run() override { return nullptr; }
 };
 
