@@ -276,6 +276,29 @@ TEST(FrameworkRingTest, StagesNeverAddWhatIsBeingDestroyed)
     EXPECT_EQ(FreeConnections(), freeBefore);
 }
 
+TEST(FrameworkRingTest, CleanupFreesActiveConnectionsButNotThoseInTheRing)
+{
+    RingFixture inRing;
+    RingFixture active;
+    inRing.session->Disconnect();
+    Manager()->ProcessOnePass();  // out of the active list, on its way through the ring
+    Sender()->ProcessOnePass();
+    Processor()->ProcessPacket();
+    Sender()->UnregisterConnection(active.connection);  // the other lists let go of it first
+    Processor()->ProcessDestroyReadyConnection(*active.connection);
+    delete active.session;
+    Manager()->Cleanup();
+    EXPECT_FALSE(Manager()->IsActive(active.id));
+    EXPECT_FALSE(IsOpen(active.fd));
+    EXPECT_EQ(FreeConnections(), inRing.free_before - 1);
+    Manager()->ProcessOnePass();
+    EXPECT_EQ(inRing.factory.disconnects.load(), 1);
+    Manager()->RequestCleanDisconnectedSession(inRing.session);
+    Manager()->ProcessOnePass();
+    Manager()->ProcessOnePass();
+    EXPECT_EQ(FreeConnections(), inRing.free_before);
+}
+
 TEST(FrameworkManagerTest, HeartbeatZeroNeverFiresAndTFiresAcrossTheWrap)
 {
     RingFixture f;
