@@ -13,7 +13,9 @@ typedef CSingleton<CGlobalGeneralPool<StatisticsItemHolder, 64, 32>> HolderPool;
 
 }  // namespace
 
-StatisticsManager::StatisticsManager() : lastTick_(CTimeManager::Get()->GetTick()) { HolderPool::Get(); }
+StatisticsManager::StatisticsManager() : lastTick_(CTimeManager::Get()->GetTick()) {
+    HolderPool::Get();
+}
 
 StatisticsManager::~StatisticsManager() {
     Terminate();

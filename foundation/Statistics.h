@@ -184,7 +184,9 @@ public:
     // does nothing.
     template <class... Values>
     static void Update(unsigned count, Values... values) {
-        static_assert(std::conjunction<std::is_integral<Values>...>::value, "samples are integers");
+        static_assert(
+            std::conjunction<std::disjunction<std::is_integral<Values>, std::is_enum<Values>>...>::value,
+            "samples are integers");
         StatisticsItemInterface* item = Statistics::Get()->item_.load(std::memory_order_acquire);
         if (item == nullptr) return;
         const unsigned samples[sizeof...(Values) + 1] = {static_cast<unsigned>(values)..., 0u};

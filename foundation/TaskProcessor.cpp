@@ -59,4 +59,6 @@ void TaskProcessor::Process(Task* task) {
     units_[(n - 1) & (UNIT_COUNT - 1)]->PushTask(task);
 }
 
-void RunTaskDirect(Task* task) { CSingleton<TaskProcessor>::Get()->Process(task); }
+void RunTaskDirect(Task* task) {
+    CSingleton<TaskProcessor>::Get()->Process(task);
+}

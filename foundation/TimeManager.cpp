@@ -8,7 +8,9 @@ std::atomic<CTimeManager::SystemTickFunc> g_systemTick{nullptr};
 
 CTimeManager::CTimeManager() : tick_(ReadSystemTick()), passes_(0) {}
 
-CTimeManager::~CTimeManager() { Terminate(); }
+CTimeManager::~CTimeManager() {
+    Terminate();
+}
 
 void CTimeManager::WorkLoop() {
     while (IsRunning()) {

@@ -1,11 +1,11 @@
 #include "foundation/Statistics.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/TimeManager.h"
 
@@ -14,7 +14,9 @@ namespace {
 // Drives the library's tick clock by hand: a system clock that moves with the tick, so that the
 // resynchronisation every 50 passes changes nothing.
 std::atomic<unsigned> g_systemTick{0};
-unsigned ReadTestClock() { return g_systemTick.load(); }
+unsigned ReadTestClock() {
+    return g_systemTick.load();
+}
 
 class ManualTick {
 public:
@@ -143,7 +145,9 @@ TEST(StatisticsManagerTest, FlushesInRegistrationOrderAndForgetsUnregisteredItem
 }
 
 // The tick added by a flush, as a slow flush would.
-void SpendFiveTicks() { ManualTick::Advance(5); }
+void SpendFiveTicks() {
+    ManualTick::Advance(5);
+}
 
 TEST(StatisticsManagerTest, PassesMeasureTimeOnTheTickClockWithoutTheFlushes) {
     ManualTick tick;
@@ -197,8 +201,8 @@ TEST(TimeStatisticsTest, FeedsTimePerPacketAlwaysAndSlowPacketFromTwoTicks) {
         bool slow;
     };
     const Case cases[] = {
-        {1000, 0, false}, {1000, 1, false}, {1000, 2, true}, {1000, 7, true},
-        {0xFFFFFFFEu, 3, true},  // across the tick's wrap
+        {1000, 0, false},        {1000, 1, false},       {1000, 2, true},
+        {1000, 7, true},         {0xFFFFFFFEu, 3, true},  // across the tick's wrap
         {0xFFFFFFFFu, 1, false},
     };
     std::vector<std::tuple<unsigned, unsigned, unsigned>> timed, slow;

@@ -1,4 +1,4 @@
-#include "foundation/Statistics.h"
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -6,8 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "foundation/Statistics.h"
 #include "foundation/TimeManager.h"
 
 namespace {
@@ -25,7 +24,9 @@ const StatisticsTag<unsigned> kCountTag{};
 std::atomic<unsigned> g_flushed{0};
 std::atomic<unsigned> g_flushes{0};
 
-void Count(CVariableArg& args, unsigned& value) { value += args.GetValue<unsigned>(); }
+void Count(CVariableArg& args, unsigned& value) {
+    value += args.GetValue<unsigned>();
+}
 void Report(unsigned& value) {
     g_flushed += value;
     ++g_flushes;

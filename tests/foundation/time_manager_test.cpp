@@ -1,13 +1,15 @@
-#include "foundation/TimeManager.h"
+#include <gtest/gtest.h>
 
 #include <atomic>
 
-#include <gtest/gtest.h>
+#include "foundation/TimeManager.h"
 
 namespace {
 
 std::atomic<unsigned> g_systemTick{0};
-unsigned ReadTestClock() { return g_systemTick.load(); }
+unsigned ReadTestClock() {
+    return g_systemTick.load();
+}
 
 class TimeManagerTest : public ::testing::Test {
 protected:

@@ -1,15 +1,17 @@
-#include "foundation/TimeManager.h"
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "foundation/TimeManager.h"
 
 namespace {
 
 std::atomic<unsigned> g_systemTick{0};
-unsigned ReadTestClock() { return g_systemTick.load(); }
+unsigned ReadTestClock() {
+    return g_systemTick.load();
+}
 
 bool WaitFor(const std::function<bool()>& condition) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
