@@ -7,6 +7,7 @@
 #include "foundation/TraceLog.h"
 #include "network/Connection.h"
 #include "network/ConnectionDestroyDirector.h"
+#include "network/NetworkCommonDirector.h"
 #include "network/NetworkLogs.h"
 #include "network/PacketHandleProcessor.h"
 #include "network/SendRequest.h"
@@ -89,14 +90,8 @@ void CNetworkSender::UnregisterConnection(CConnection* connection)
 
 int CNetworkSender::RawSend(int socket, const void* data, u32 length)
 {
-    const ssize_t n = ::send(socket, data, length, MSG_NOSIGNAL);
-    if (n > 0)
-        return static_cast<int>(n);
-    if (n == 0)
-        return 0;
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-        return 0;
-    return -1;
+    // The same write as the blocking mode's: bytes written, 0 to try again, -1 on a real error.
+    return CNetworkCommonDirector::RawBlockSend(socket, data, length);
 }
 
 void CNetworkSender::ProcessDestroyReadyConnection(CConnection& connection)
