@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GLView.h"
@@ -77,15 +79,17 @@ void BlackBox::visit() {
         Node::visit();
         return;
     }
+    // The focus rectangle's box on the screen. Its corners go through the node's whole transform,
+    // which already holds the anchor and the scale.
     const engine::Rect& area = focusAreas_.front();
-    engine::Point origin = convertToWorldSpace(area.origin);
-    origin.x -= getAnchorPointInPoints().x;
-    origin.y -= getAnchorPointInPoints().y;
-    const float sx = getScaleX();
-    const float sy = getScaleY();
+    const engine::Point a = convertToWorldSpace(area.origin);
+    const engine::Point b =
+        convertToWorldSpace(engine::Point(area.origin.x + area.size.width, area.origin.y + area.size.height));
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
     glEnable(GL_SCISSOR_TEST);
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
-        view->setScissorInPoints(origin.x * sx, origin.y * sy, area.size.width * sx, area.size.height * sy);
+        view->setScissorInPoints(x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y);
     Node::visit();
     glDisable(GL_SCISSOR_TEST);
 }

@@ -81,8 +81,9 @@ protected:
     EffectWrapper() = default;
 
     engine::Sequence* elasticGrowth() {
-        return engine::Sequence::create(engine::ScaleTo::create(0, 0.2f), engine::Show::create(),
-                                        engine::EaseElasticOut::create(engine::ScaleTo::create(duration_, 1.0f)));
+        return engine::Sequence::create(
+            engine::ScaleTo::create(0, 0.2f), engine::Show::create(),
+            engine::EaseElasticOut::create(engine::ScaleTo::create(duration_, 1.0f)));
     }
 
     float duration_ = 1.0f;

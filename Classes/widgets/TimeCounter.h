@@ -23,7 +23,8 @@ public:
 
     void SetNumberType(NumberType type) { numberType_ = type; }
     void SetNumberPosition(const engine::Point& minutes, const engine::Point& seconds);
-    void SetNumberPosition(const engine::Point& hours, const engine::Point& minutes, const engine::Point& seconds);
+    void SetNumberPosition(const engine::Point& hours, const engine::Point& minutes,
+                           const engine::Point& seconds);
     // Null images are ignored.
     void SetColonImage(engine::Sprite* image, const engine::Point& position);
     // Shown only while the hours are not zero.

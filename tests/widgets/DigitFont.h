@@ -41,7 +41,8 @@ inline bool writeDigitFont(const std::string& root, const std::string& font, con
     }
     const std::string plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
-        frames + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
+        frames +
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
     const std::string dir = root + "number_layer/";
     const std::string mk = "mkdir -p '" + dir + "'";
     if (std::system(mk.c_str()) != 0) return false;

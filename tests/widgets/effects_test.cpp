@@ -41,17 +41,15 @@ using Wrapper = EffectWrapper<engine::Node>;
 
 TEST_F(EffectsTest, JewelEasingIsTheBounceOfTheJewelCurve) {
     engine::Node* node = engine::Node::create();
-    EaseBounceOutForJewel* ease = EaseBounceOutForJewel::create(engine::MoveTo::create(1, engine::Point(1000, 0)));
+    EaseBounceOutForJewel* ease =
+        EaseBounceOutForJewel::create(engine::MoveTo::create(1, engine::Point(1000, 0)));
     ASSERT_NE(ease, nullptr);
     struct Case {
         float t, jewel, eased;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f},
-        {0.05f / 1.8f, -0.0025f, 0.0000473f},  // the dip
-        {0.25f, 0.1225f, 0.11348f},
-        {0.5f, 0.64f, 0.8176f},
-        {1.1f / 1.8f, 1.0f, 1.0f},
-        {1.45f / 1.8f, 0.9755f, 0.98770f},  // the fall back after the first rise
+        {0.0f, 0.0f, 0.0f},         {0.05f / 1.8f, -0.0025f, 0.0000473f},  // the dip
+        {0.25f, 0.1225f, 0.11348f}, {0.5f, 0.64f, 0.8176f},
+        {1.1f / 1.8f, 1.0f, 1.0f},  {1.45f / 1.8f, 0.9755f, 0.98770f},  // the fall back after the first rise
         {1.0f, 1.0f, 1.0f},
     };
     node->runAction(ease);
@@ -136,7 +134,7 @@ TEST_F(EffectsTest, CustomizeTimelineShortensOnEveryRun) {
     EXPECT_NEAR(seq->getDuration(), 0.9f, 1e-5);  // 0.18 + 0.3 + 0.18 + 0.24
     struct Sample {
         float at, scale;
-    } samples[] = {{0.0f, 0.2f},  {0.09f, 0.6f}, {0.18f, 1.0f}, {0.4f, 1.0f},
+    } samples[] = {{0.0f, 0.2f},   {0.09f, 0.6f}, {0.18f, 1.0f},  {0.4f, 1.0f},
                    {0.57f, 1.05f}, {0.66f, 1.1f}, {0.78f, 1.05f}, {0.9f, 1.0f}};
     for (const Sample& s : samples) EXPECT_NEAR(scaleAt(sprite_, seq, s.at), s.scale, 1e-3) << s.at;
     EXPECT_TRUE(sprite_->isVisible());

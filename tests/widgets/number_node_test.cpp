@@ -98,9 +98,9 @@ TEST_F(NumberNodeTest, FontTablesNameTheSheets) {
         const char* font;
         int padding;
     } cases[] = {
-        {NUMBER_TYPE_0, "yellow_56", 4},   {NUMBER_TYPE_1, "white_brown_80", 3},
-        {NUMBER_TYPE_3, "white_22", 0},    {NUMBER_TYPE_10, "yellow_brown_58_2", 2},
-        {NUMBER_TYPE_16, "white_22", 2},   {NUMBER_TYPE_22, "yellow_orange_49", -6},
+        {NUMBER_TYPE_0, "yellow_56", 4},          {NUMBER_TYPE_1, "white_brown_80", 3},
+        {NUMBER_TYPE_3, "white_22", 0},           {NUMBER_TYPE_10, "yellow_brown_58_2", 2},
+        {NUMBER_TYPE_16, "white_22", 2},          {NUMBER_TYPE_22, "yellow_orange_49", -6},
         {NUMBER_TYPE_25, "yellow_orange_49", -6}, {NUMBER_TYPE_27, "orange_53", 1},
         {NUMBER_TYPE_28, "white_21", 1},
     };

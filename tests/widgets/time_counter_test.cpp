@@ -12,7 +12,8 @@ using namespace zolt::test;
 
 namespace {
 
-const engine::ScheduleSelector kTick = static_cast<engine::ScheduleSelector>(&TimeCounter::TimeCounterProcess);
+const engine::ScheduleSelector kTick =
+    static_cast<engine::ScheduleSelector>(&TimeCounter::TimeCounterProcess);
 // Frames per second at the harness's 1/64 s.
 const int kSecond = 64;
 
@@ -32,8 +33,7 @@ protected:
         counter_->SetColonImage(colon_, engine::Point(50, 0));
         counter_->SetColon2Image(colon2_, engine::Point(20, 0));
         counter_->SetCountFinishedImage(finish_, engine::Point(0, 0));
-        counter_->SetFinishCallbackFunction(
-            engine::CallFunc::create([this] { ++callbacks_; }));
+        counter_->SetFinishCallbackFunction(engine::CallFunc::create([this] { ++callbacks_; }));
         scene_->addChild(counter_);
     }
 
@@ -82,11 +82,8 @@ TEST_F(TimeCounterTest, ShowsHoursAndTheSecondColonOnlyWhileHoursRemain) {
         const char* display;
         bool secondColon;
     } cases[] = {
-        {3725, "1:02:05", true},
-        {3600, "1:00:00", true},
-        {3599, "59:59", false},
-        {59, "00:59", false},
-        {90061, "25:01:01", true},
+        {3725, "1:02:05", true}, {3600, "1:00:00", true},   {3599, "59:59", false},
+        {59, "00:59", false},    {90061, "25:01:01", true},
     };
     for (const Case& c : cases) {
         counter_->Stop();
