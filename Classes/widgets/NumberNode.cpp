@@ -10,6 +10,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "shell/SoundSystem.h"
 
 namespace {
 const unsigned kSeparatorGlyph = 10;
@@ -17,7 +18,7 @@ const unsigned kSeparatorGlyph = 10;
 const float kShortestCount = 0.016666668f;
 
 std::function<void()>& scoreSound() {
-    static std::function<void()> play;
+    static std::function<void()> play = &SoundSystem::PlaySoundEffectScore;
     return play;
 }
 
@@ -27,7 +28,7 @@ std::string sheetPath(NumberType type, const char* extension) {
 }  // namespace
 
 void NumberNode::SetScoreSound(std::function<void()> play) {
-    scoreSound() = std::move(play);
+    scoreSound() = play ? std::move(play) : std::function<void()>(&SoundSystem::PlaySoundEffectScore);
 }
 
 NumberNode* NumberNode::create() {

@@ -37,7 +37,8 @@ public:
     void SetPrefixImage(engine::Sprite* image, float offset);
     void SetPostfixImage(engine::Sprite* image, float offset);
 
-    // Played on every step of a count of type 1. Nothing is played until one is set.
+    // Played on every step of a count of type 1: the score effect, unless replaced (tests);
+    // null restores the score effect.
     static void SetScoreSound(std::function<void()> play);
 
 protected:

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 
 namespace zolt::test {
 

@@ -7,8 +7,9 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/render/Sprite.h"
 #include "support/game/GameHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 #include "widgets/EaseBounceOutForJewel.h"
+#include "widgets/CommonBoxNode.h"
 #include "widgets/EffectWrapper.h"
 #include "widgets/FadeOutFromCurrentOpacity.h"
 #include "widgets/OpacityAnimation.h"
@@ -217,6 +218,20 @@ TEST_F(EffectsTest, WrapperHeldOnlyByItsCallLivesUntilItRuns) {
     EXPECT_LT(sprite_->getScale(), 1.0f);
     step(40);
     EXPECT_FLOAT_EQ(sprite_->getScale(), 1.0f);
+}
+
+TEST_F(EffectsTest, TheBoxWrapperFadesAFramedBoxIn) {
+    writePng("common_box_layer/default.png", 280, 251);
+    CommonBoxNode* box = CommonBoxNode::create(static_cast<BoxType>(0), 200, 100);
+    ASSERT_NE(box, nullptr);
+    scene_->addChild(box);
+    box->setVisible(false);
+    EffectWrapper<CommonBoxNode>::create(box, 0.5f)->ScaleAndFadeIn();
+    step();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_LT(box->getScale(), 0.3f);
+    step(40);
+    EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/render/Sprite.h"
 #include "support/game/GameHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 #include "widgets/BlackBox.h"
 #include "widgets/RankingInfo.h"
 #include "widgets/RankingListDataSource.h"

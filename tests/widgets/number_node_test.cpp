@@ -6,7 +6,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "support/game/GameHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 #include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 

@@ -3,7 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/render/Sprite.h"
 #include "support/game/GameHarness.h"
-#include "support/image/ImageWriter.h"
+#include "assets/ImageWriter.h"
 #include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 #include "widgets/TimeCounter.h"
