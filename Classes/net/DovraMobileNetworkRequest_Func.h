@@ -36,7 +36,7 @@ public:
     void OnRecv() override {
         PacketReceiverNode::instance()->PostCallback(
             this, static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackRecv),
-            reply());
+            reply(), static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::Dropped));
     }
 
     // Sender thread: a failed receive is tried again as a header-only packet with the same token;
@@ -55,7 +55,8 @@ public:
         }
         PacketReceiverNode::instance()->PostCallback(
             this, static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackError),
-            reinterpret_cast<void*>(static_cast<intptr_t>(status())));
+            reinterpret_cast<void*>(static_cast<intptr_t>(status())),
+            static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::Dropped));
     }
 
     void OnNotify(int) override {}
@@ -71,6 +72,9 @@ public:
         CSingleton<MobileNetwork>::Get()->ErrorCallback(this);
         release();
     }
+
+    // Main thread: the entry is dropped unrun; the pipeline's reference goes with it.
+    void Dropped(void*) { release(); }
 
     u32 retry_count() const { return retry_count_; }
 

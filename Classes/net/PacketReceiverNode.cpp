@@ -30,14 +30,18 @@ void PacketReceiverNode::Forget() {
         CScopedLock guard(lock_);
         taken.swap(entries_);
     }
-    for (const Entry& e : taken) e.target->release();
+    for (const Entry& e : taken) {
+        if (e.onDrop) (e.target->*e.onDrop)(e.data);
+        e.target->release();
+    }
     running_ = false;
 }
 
-void PacketReceiverNode::PostCallback(engine::Ref* target, PostedCallback callback, void* data) {
+void PacketReceiverNode::PostCallback(engine::Ref* target, PostedCallback callback, void* data,
+                                      PostedCallback onDrop) {
     target->retain();
     CScopedLock guard(lock_);
-    entries_.push_back(Entry{target, callback, data});
+    entries_.push_back(Entry{target, callback, data, onDrop});
 }
 
 size_t PacketReceiverNode::PendingCount() {

@@ -21,8 +21,10 @@ public:
 
     static PacketReceiverNode* instance();
 
-    // Any thread: retains the target and appends the entry.
-    void PostCallback(engine::Ref* target, PostedCallback callback, void* data);
+    // Any thread: retains the target and appends the entry. `onDrop` (may be null) runs in place
+    // of the callback when the entry is dropped unrun (a director reset), so a target whose
+    // callback would have released something releases it there.
+    void PostCallback(engine::Ref* target, PostedCallback callback, void* data, PostedCallback onDrop = nullptr);
     // The per-frame drain: takes every entry at once and runs them in posting order. Does
     // nothing unless the node runs and its parent is the running scene.
     void RunPostedCallbacks(float dt);
@@ -53,6 +55,7 @@ private:
         engine::Ref* target;
         PostedCallback callback;
         void* data;
+        PostedCallback onDrop;
     };
     CLock lock_;
     std::vector<Entry> entries_;
