@@ -253,6 +253,28 @@ TEST_F(DevServerTest, GameStartSpendsHeartAndItemPriceOnTheServer) {
     EXPECT_EQ(Find(uid_).money, 10);
 }
 
+TEST_F(DevServerTest, NoticeListGivesTwoNoticesOneWithoutIdAndAnEventEntry) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    bp::PmRequestNoticeList req;
+    req.set_uid(uid_);
+    req.set_game_id(bi::kLomariZolt);
+    bp::PmResponseNoticeList res;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, uid_, ++sequence_, token_)), &res));
+    const auto& list = res.notice_layer_list().notice_layer_list();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.Get(0).notice_layer_type(), bi::kNoticeDefault);
+    EXPECT_EQ(list.Get(0).notice_id(), "welcome");
+    EXPECT_EQ(list.Get(1).notice_layer_type(), bi::kNoticeDefault);
+    EXPECT_FALSE(list.Get(1).has_notice_id());
+    EXPECT_EQ(list.Get(2).notice_layer_type(), bi::kNoticeEvent);
+    for (const bi::NoticeLayer& entry : list)
+        EXPECT_EQ(entry.notice_data().rfind(server_->httpBase() + "/notice/", 0), 0u) << entry.notice_data();
+
+    // Another player's uid in the body is refused.
+    req.set_uid(uid_ + 1);
+    EXPECT_FALSE(Exchange(server_->gamePort(), Request(req, uid_, ++sequence_, token_)));
+}
+
 TEST_F(DevServerTest, SignupCreatesRefusesTakenIdsAndIssuesChannelPasswords) {
     bp::PmResponseSignup res = Signup("fresh", "fresh-pass", bi::kChannelGeneral);
     EXPECT_EQ(res.signup_result(), 1);

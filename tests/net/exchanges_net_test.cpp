@@ -16,6 +16,8 @@
 #include "shell/TextManager.h"
 #include "shell/UserInfo.h"
 #include "support/game/NetHarness.h"
+#include "widgets/ChainPopup.h"
+#include "widgets/PopupManager.h"
 
 namespace zolt::test {
 namespace {
@@ -174,6 +176,24 @@ TEST_F(ExchangesTest, ServerStateSurvivesARestart) {
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Login(kUser, kPassword));
     EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 4);
+}
+
+TEST_F(ExchangesTest, TheNoticeListQueuesTheServersTwoNoticesUntilOneIsPutAway) {
+    ASSERT_TRUE(Login(kUser, kPassword));
+    PopupManager* manager = PopupManager::instance();
+    auto queued = [&] {
+        int done = 0;
+        manager->RequestNoticeList(nullptr, engine::CallFunc::create([&done] { ++done; }));
+        EXPECT_TRUE(stepUntil([&] { return done > 0; }));
+        std::vector<std::string> out;
+        while (ChainPopup* p = manager->PopNextLayer()) out.push_back(p->content());
+        return out;
+    };
+    const std::string base = dev_->httpBase() + "/notice/";
+    EXPECT_EQ(queued(), (std::vector<std::string>{base + "welcome", base + "daily"}));
+    // Put away today (2013-05-16, day 135 of the year): only the notice without id comes back.
+    engine::UserDefault::getInstance()->setIntegerForKey("noticewelcome", 136);
+    EXPECT_EQ(queued(), std::vector<std::string>{base + "daily"});
 }
 
 }  // namespace

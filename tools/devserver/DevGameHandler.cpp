@@ -133,6 +133,7 @@ bool DevGameHandler::Handle(const uint8_t* header, const std::string& body, std:
     switch (command) {
         case pt::REQUEST_RANKING: ok = Ranking(uid, body, reply); break;
         case pt::REQUEST_GAME_START: ok = GameStart(uid, body, reply); break;
+        case pt::REQUEST_NOTICE_LIST: ok = NoticeList(uid, body, reply); break;
         default: return finish(false, "unknown command");
     }
     if (!ok) return finish(false, "bad body");
@@ -286,6 +287,29 @@ bool DevGameHandler::GameStart(int64_t uid, const std::string& body, std::string
     res.set_uid(uid);
     res.set_can_start(canStart);
     *reply = Packet(pt::RESPONSE_GAME_START, uid, res);
+    return true;
+}
+
+bool DevGameHandler::NoticeList(int64_t uid, const std::string& body, std::string* reply) {
+    bp::PmRequestNoticeList req;
+    if (!req.ParseFromString(body) || req.uid() != uid) return false;
+    bp::PmResponseNoticeList res;
+    bi::NoticeLayerList* list = res.mutable_notice_layer_list();
+    list->set_game_id(bi::kLomariZolt);
+    // Two notices, the second without an id (shown every day), and an event entry, which the
+    // client ignores. Only http or https addresses.
+    bi::NoticeLayer* welcome = list->add_notice_layer_list();
+    welcome->set_notice_layer_type(bi::kNoticeDefault);
+    welcome->set_notice_id("welcome");
+    welcome->set_notice_data(noticeBase_ + "/notice/welcome");
+    bi::NoticeLayer* daily = list->add_notice_layer_list();
+    daily->set_notice_layer_type(bi::kNoticeDefault);
+    daily->set_notice_data(noticeBase_ + "/notice/daily");
+    bi::NoticeLayer* event = list->add_notice_layer_list();
+    event->set_notice_layer_type(bi::kNoticeEvent);
+    event->set_notice_id("event");
+    event->set_notice_data(noticeBase_ + "/notice/event");
+    *reply = Packet(pt::RESPONSE_NOTICE_LIST, uid, res);
     return true;
 }
 

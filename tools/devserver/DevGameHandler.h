@@ -29,11 +29,16 @@ public:
     // line describing the request, without password, token or phone number.
     bool Handle(const uint8_t* header, const std::string& body, std::string* reply, std::string* record);
 
+    // Where the notice pages are served ("https://127.0.0.1:<port>"); the notice list's
+    // addresses are this base and "/notice/<name>".
+    void SetNoticeBase(const std::string& base) { noticeBase_ = base; }
+
 private:
     bool Connect(const std::string& body, std::string* reply, std::string* userId, bool* matched);
     bool Signup(const std::string& body, std::string* reply, std::string* userId);
     bool Ranking(int64_t uid, const std::string& body, std::string* reply);
     bool GameStart(int64_t uid, const std::string& body, std::string* reply);
+    bool NoticeList(int64_t uid, const std::string& body, std::string* reply);
 
     // Refills hearts by the time passed since the last refill (one per 480 s, up to 5).
     void RefillHearts(Player* p, int64_t now);
@@ -41,6 +46,7 @@ private:
     DevState& state_;
     Clock clock_;
     Log log_;
+    std::string noticeBase_ = "https://127.0.0.1";
 };
 
 }  // namespace devserver

@@ -150,6 +150,11 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
             res.set_content("", "text/plain");
         });
     }
+    // The pages the notice list points at.
+    http_->Get(R"(/notice/([a-z]+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("<html><body><h1>Notice: " + req.matches[1].str() + "</h1></body></html>",
+                        "text/html");
+    });
     http_->set_keep_alive_max_count(1);
     const int httpPort = options_.httpPort == 0 ? http_->bind_to_any_port("127.0.0.1")
                                                 : (http_->bind_to_port("127.0.0.1", options_.httpPort)
@@ -161,6 +166,7 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
         return false;
     }
     httpPort_ = static_cast<uint16_t>(httpPort);
+    handler_->SetNoticeBase(httpBase());
 
     running_ = true;
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });

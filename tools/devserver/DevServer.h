@@ -1,8 +1,8 @@
 #pragma once
 // The dev game server: the game port (TCP on 127.0.0.1, one connection per request, the 53-byte
 // header and its protobuf body) and the HTTPS endpoints of start-up and logging ("/zolt/init",
-// "/zolt/log", "/zolt/log_dump"), over the SQLite state of DevState. Runs on threads of its own,
-// in-process for tests or as the program zolt_devserver.
+// "/zolt/log", "/zolt/log_dump") and of the notice pages ("/notice/<name>"), over the SQLite state
+// of DevState. Runs on threads of its own, in-process for tests or as the program zolt_devserver.
 
 #include <atomic>
 #include <cstdint>
