@@ -14,6 +14,7 @@
 #include "shell/Migration.h"
 #include "shell/PreGameCheckDirector.h"
 #include "shell/SceneManager.h"
+#include "support/game/SceneLookup.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
 #include "support/http/HttpTestServer.h"
@@ -60,7 +61,7 @@ protected:
         return continued;
     }
     PreGameCheckInfo& held() { return UserInfo::instance()->pre_game_check_info(); }
-    int runningTag() { return director()->getRunningScene() ? director()->getRunningScene()->getTag() : -1; }
+    int runningTag() { return runningSceneType(); }
 
     std::unique_ptr<HttpTestServer> server;
 };
