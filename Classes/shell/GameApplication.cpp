@@ -60,7 +60,8 @@ void GameApplication::applicationWillEnterForeground() {
 void GameRendererInit(int width, int height) {
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) {
-        engine::GLView::sharedOpenGLView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        engine::GLView::sharedOpenGLView()->setFrameSize(static_cast<float>(width),
+                                                         static_cast<float>(height));
         auto* app = new GameApplication();
         app->run();
         return;

@@ -83,8 +83,8 @@ SceneManager* SceneManager::instance() {
 }
 
 SceneManager::SceneManager() {
-    go_to_loading_ = engine::CallFunc::create(RunLoading::instance(),
-                                              static_cast<engine::CallFuncSelector>(&RunLoading::GoToLoading));
+    go_to_loading_ = engine::CallFunc::create(
+        RunLoading::instance(), static_cast<engine::CallFuncSelector>(&RunLoading::GoToLoading));
     if (go_to_loading_) go_to_loading_->retain();
 }
 
@@ -119,7 +119,8 @@ void SceneManager::ChangeScene(SceneType type) {
     changed_while_building_ = outer_changed;
     if (superseded) return;  // the inner change has made its scene the next one
     if (!scene) {
-        WriteLog("[SceneManager] scene " + std::to_string(static_cast<int>(type)) + " could not be built", LOG_ERROR);
+        WriteLog("[SceneManager] scene " + std::to_string(static_cast<int>(type)) + " could not be built",
+                 LOG_ERROR);
         return;
     }
     Decorate(scene, type);

@@ -25,10 +25,10 @@ void KeyBackClickExit::keyBackClicked() {
 
 void KeyBackClickExit::OpenPopup() {
     if (exit_popup_) return;
-    engine::CallFunc* yes =
-        engine::CallFunc::create(this, static_cast<engine::CallFuncSelector>(&KeyBackClickExit::YesButtonClick));
-    engine::CallFunc* no =
-        engine::CallFunc::create(this, static_cast<engine::CallFuncSelector>(&KeyBackClickExit::NoButtonClick));
+    engine::CallFunc* yes = engine::CallFunc::create(
+        this, static_cast<engine::CallFuncSelector>(&KeyBackClickExit::YesButtonClick));
+    engine::CallFunc* no = engine::CallFunc::create(
+        this, static_cast<engine::CallFuncSelector>(&KeyBackClickExit::NoButtonClick));
     PopupTextYesNo* popup = PopupTextYesNo::create(TextManager::instance()->GetText(kExitQuestion), yes, no);
     if (!popup) return;
     exit_popup_ = popup;

@@ -190,7 +190,8 @@ bool loadThroughJava(const Options& o) {
         return false;
     }
     jclass launcher = env->FindClass("org/dovrakit/lib/DesktopLauncher");
-    jmethodID load = launcher != nullptr ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)V") : nullptr;
+    jmethodID load =
+        launcher != nullptr ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)V") : nullptr;
     if (load == nullptr) {
         env->ExceptionDescribe();
         env->ExceptionClear();

@@ -63,8 +63,8 @@ private:
         const std::string full = resources() + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(full).parent_path());
         const std::vector<uint8_t> bytes = encodePng(solidPixels(w, h, {255, 255, 255, 255}), w, h);
-        std::ofstream(full, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(full, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::string root_;
 };

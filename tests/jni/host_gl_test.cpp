@@ -15,10 +15,10 @@ TEST(GameHost, BackAndYesEndTheGame) {
     std::vector<std::string> argv = dirs.env();
     const std::string shot = dirs.path("question.png");
     for (const std::string& a :
-         {std::string(ZOLT_HOST_PROGRAM), std::string("--no-java"), std::string("--headless"), std::string("--library"),
-          std::string(ZOLT_GAME_LIBRARY), std::string("--frames"), std::string("300"), std::string("--back@5"),
-          std::string("--back@6"), std::string("--screenshot"), shot + "@8", std::string("--tap"),
-          std::string(kYesButton) + "@10"})
+         {std::string(ZOLT_HOST_PROGRAM), std::string("--no-java"), std::string("--headless"),
+          std::string("--library"), std::string(ZOLT_GAME_LIBRARY), std::string("--frames"),
+          std::string("300"), std::string("--back@5"), std::string("--back@6"), std::string("--screenshot"),
+          shot + "@8", std::string("--tap"), std::string(kYesButton) + "@10"})
         argv.push_back(a);
     const ProcessResult r = run(argv);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -30,8 +30,8 @@ TEST(GameHost, BackAndYesEndTheGame) {
 TEST(GameHost, BackAloneLeavesTheGameRunning) {
     GameDirs dirs;
     std::vector<std::string> argv = dirs.env();
-    for (const char* a : {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY, "--frames",
-                          "20", "--back@5"})
+    for (const char* a : {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY,
+                          "--frames", "20", "--back@5"})
         argv.push_back(a);
     const ProcessResult r = run(argv);
     ASSERT_EQ(r.exitCode, 0) << r.output;

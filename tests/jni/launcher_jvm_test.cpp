@@ -24,19 +24,20 @@ void expectEndedThroughTheBridge(const ProcessResult& r, const GameDirs& dirs, c
     EXPECT_FALSE(contains(r.output, "WARNING")) << r.output;
     EXPECT_FALSE(contains(r.output, "FATAL")) << r.output;
     // The phone number came from the Java side through the VM the load hook stored.
-    EXPECT_FALSE(contains(dirs.readWritable("UserDefault.xml"), "tnumber")) << dirs.readWritable("UserDefault.xml");
+    EXPECT_FALSE(contains(dirs.readWritable("UserDefault.xml"), "tnumber"))
+        << dirs.readWritable("UserDefault.xml");
 }
 
 TEST(GameInJvm, TheDesktopLauncherRunsTheGameUntilBackAndYes) {
     GameDirs dirs;
     std::vector<std::string> argv = dirs.env();
-    for (const std::string& a : {std::string(ZOLT_JAVA_EXECUTABLE), std::string("-Xcheck:jni"),
-                                 std::string("-Djava.library.path=") + ZOLT_GAME_LIBRARY_DIR,
-                                 "-Ddovrakit.helper.properties=" + writeProperties(dirs), std::string("-cp"),
-                                 std::string(ZOLT_JAVA_JAR), std::string("org.dovrakit.lib.DesktopLauncher"),
-                                 std::string("--library"), std::string("game"), std::string("--frames"),
-                                 std::string("300"), std::string("--back@5"), std::string("--tap"),
-                                 std::string(kYesButton) + "@10"})
+    for (const std::string& a :
+         {std::string(ZOLT_JAVA_EXECUTABLE), std::string("-Xcheck:jni"),
+          std::string("-Djava.library.path=") + ZOLT_GAME_LIBRARY_DIR,
+          "-Ddovrakit.helper.properties=" + writeProperties(dirs), std::string("-cp"),
+          std::string(ZOLT_JAVA_JAR), std::string("org.dovrakit.lib.DesktopLauncher"),
+          std::string("--library"), std::string("game"), std::string("--frames"), std::string("300"),
+          std::string("--back@5"), std::string("--tap"), std::string(kYesButton) + "@10"})
         argv.push_back(a);
     expectEndedThroughTheBridge(run(argv), dirs, "DesktopLauncher: 11 frames, engine ended");
 }
@@ -47,8 +48,9 @@ TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
     argv.push_back("DOVRAKIT_HELPER_PROPERTIES=" + writeProperties(dirs));
     for (const std::string& a :
          {std::string(ZOLT_HOST_PROGRAM), std::string("--java-option"), std::string("-Xcheck:jni"),
-          std::string("--headless"), std::string("--library"), std::string(ZOLT_GAME_LIBRARY), std::string("--frames"),
-          std::string("300"), std::string("--back@5"), std::string("--tap"), std::string(kYesButton) + "@10"})
+          std::string("--headless"), std::string("--library"), std::string(ZOLT_GAME_LIBRARY),
+          std::string("--frames"), std::string("300"), std::string("--back@5"), std::string("--tap"),
+          std::string(kYesButton) + "@10"})
         argv.push_back(a);
     const ProcessResult r = run(argv);
     EXPECT_TRUE(contains(r.output, "the Java side runs in a VM")) << r.output;
@@ -57,7 +59,8 @@ TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
     // Without the Java side no phone number comes, and the game stores its substitute.
     GameDirs alone;
     std::vector<std::string> noJava = alone.env();
-    for (const char* a : {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY, "--frames", "3"})
+    for (const char* a :
+         {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY, "--frames", "3"})
         noJava.push_back(a);
     const ProcessResult control = run(noJava);
     ASSERT_EQ(control.exitCode, 0) << control.output;

@@ -4,8 +4,8 @@
 #include "net/SendZoltPacket.h"
 #include "protocol_zolt/packet.pb.h"
 #include "shell/SceneManager.h"
-#include "support/game/SceneLookup.h"
 #include "support/game/GameHarness.h"
+#include "support/game/SceneLookup.h"
 
 namespace zolt::test {
 namespace {

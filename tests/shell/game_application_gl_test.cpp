@@ -38,7 +38,8 @@ protected:
 TEST_F(GameApplicationGlTest, ASecondInitialisationReloadsGlStateOnly) {
     Observer observer;
     engine::NotificationCenter::getInstance()->addObserver(
-        &observer, static_cast<engine::NotificationSelector>(&Observer::seen), "event_come_to_foreground", nullptr);
+        &observer, static_cast<engine::NotificationSelector>(&Observer::seen), "event_come_to_foreground",
+        nullptr);
     startGame();
     EXPECT_EQ(observer.count, 0);  // not at the first start
     engine::Application* app = engine::Application::getInstance();

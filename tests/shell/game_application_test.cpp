@@ -83,8 +83,8 @@ TEST_F(GameApplicationTest, BackgroundPausesAndForegroundResumesWhatWasOn) {
         EXPECT_TRUE(director()->isPaused());
 
         app->applicationWillEnterForeground();
-        EXPECT_EQ(takeMusicOps(), c.music ? std::vector<std::string>{"resumeBackgroundMusic"}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(takeMusicOps(),
+                  c.music ? std::vector<std::string>{"resumeBackgroundMusic"} : std::vector<std::string>{});
         EXPECT_TRUE(director()->isAnimating());
         EXPECT_FALSE(director()->isPaused());
         EXPECT_TRUE(director()->takeZeroDeltaRequest());  // the time away never reaches the game

@@ -14,9 +14,9 @@
 #include "shell/Migration.h"
 #include "shell/PreGameCheckDirector.h"
 #include "shell/SceneManager.h"
-#include "support/game/SceneLookup.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
+#include "support/game/SceneLookup.h"
 #include "support/http/HttpTestServer.h"
 
 namespace zolt::test {

@@ -32,8 +32,9 @@ class SceneManagerTest : public GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
-        for (const char* name : {"blank.png", "loading/msg_network.png", "loading/tip01.png", "loading/tip02.png",
-                                 "loading/tip03.png", "loading/tip04.png", "loading/tip05.png", "loading/tip06.png"})
+        for (const char* name :
+             {"blank.png", "loading/msg_network.png", "loading/tip01.png", "loading/tip02.png",
+              "loading/tip03.png", "loading/tip04.png", "loading/tip05.png", "loading/tip06.png"})
             writePng(name, 4, 4);
     }
     SceneManager* manager() { return SceneManager::instance(); }
@@ -94,11 +95,11 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         int tag;
         Back back;
     } cases[] = {
-        {0, 0, kNone},        {1, 1, kExit},      {2, 2, kExit},      {3, 3, kExit},       {4, 4, kExit},
-        {5, 5, kMainmenu},    {6, 6, kNone},      {7, 7, kExit},      {8, 8, kExit},       {9, 9, kExit},
-        {10, -1, kExit},      {11, 11, kExit},    {12, 12, kMainmenu}, {13, 13, kMainmenu}, {14, -1, kExit},
-        {15, 15, kMainmenu},  {16, -1, kExit},    {17, -1, kExit},    {18, -1, kExit},     {19, -1, kExit},
-        {20, -1, kExit},      {21, 0, kNone},
+        {0, 0, kNone},       {1, 1, kExit},   {2, 2, kExit},       {3, 3, kExit},       {4, 4, kExit},
+        {5, 5, kMainmenu},   {6, 6, kNone},   {7, 7, kExit},       {8, 8, kExit},       {9, 9, kExit},
+        {10, -1, kExit},     {11, 11, kExit}, {12, 12, kMainmenu}, {13, 13, kMainmenu}, {14, -1, kExit},
+        {15, 15, kMainmenu}, {16, -1, kExit}, {17, -1, kExit},     {18, -1, kExit},     {19, -1, kExit},
+        {20, -1, kExit},     {21, 0, kNone},
     };
     engine::Scene* previous = nullptr;
     for (const Case& c : cases) {
@@ -222,7 +223,8 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeBuiltKeepsTheRunningOneAndIsLogged) {
     step();
     EXPECT_EQ(director()->getRunningScene(), running);
     EXPECT_EQ(node()->getParent(), running);
-    EXPECT_NE(clientLog().find("[SceneManager] scene 12 could not be built"), std::string::npos) << clientLog();
+    EXPECT_NE(clientLog().find("[SceneManager] scene 12 could not be built"), std::string::npos)
+        << clientLog();
 }
 
 TEST_F(SceneManagerTest, TheUserObjectGoesToLoading) {

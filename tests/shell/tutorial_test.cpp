@@ -1,5 +1,7 @@
 // The tutorial script: every row of the moving-on and resuming tables, storing and logging of
 // each change, a restart from the store, and the out-of-hearts flag.
+#include "shell/Tutorial.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "play/GameLogic.h"
 #include "shell/Logger.h"
 #include "shell/SceneType.h"
-#include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
 #include "support/game/SceneLookup.h"
@@ -114,23 +115,39 @@ void expectRecords(const Row& r) {
 TEST_F(TutorialTest, MovingOnFollowsTheScript) {
     const uint32_t k = kUnchangedItems;
     const Row rows[] = {
-        {0, 0, 1, 0, 3, k, kKept, 0},          {0, 9, 1, 0, 3, k, kKept, 0},
-        {1, 0, 2, 1, 6, k, kKept, 0},          {1, 3, 1, 3, -1, k, kKept, 0},
+        {0, 0, 1, 0, 3, k, kKept, 0},
+        {0, 9, 1, 0, 3, k, kKept, 0},
+        {1, 0, 2, 1, 6, k, kKept, 0},
+        {1, 3, 1, 3, -1, k, kKept, 0},
         {2, 1, 2, 2, 6, kBoom | kPaint | kHyper, kKept, 0},
-        {2, 2, 2, 3, 7, k, kKept, 0},          {2, 3, 2, 4, 8, k, kKept, 0},
-        {2, 4, 3, 25, 4, k, kKept, 0},         {2, 5, 2, 6, 6, k, kKept, 0},
-        {2, 6, 2, 7, 7, k, kKept, 0},          {2, 7, 2, 8, 10, k, kKept, 0},
-        {2, 8, 2, 9, 2, k, kCanned, 89382},    {2, 9, 2, 10, 6, k, kKept, 0},
-        {2, 10, 2, 11, 7, k, kKept, 0},        {2, 11, 2, 12, 2, k, kCanned, 99382},
-        {2, 12, 2, 13, 5, k, kKept, 0},        {2, 13, 2, 14, 6, kBoom, kKept, 0},
-        {2, 14, 2, 15, 9, k, kKept, 0},        {2, 15, 2, 16, 7, k, kKept, 0},
-        {2, 16, 2, 17, 10, k, kKept, 0},       {2, 17, 2, 18, 2, k, kCanned, 135984},
-        {2, 18, 2, 19, 5, k, kKept, 0},        {2, 19, 2, 20, 6, kHyper, kKept, 0},
-        {2, 20, 2, 21, 9, k, kKept, 0},        {2, 21, 2, 22, 7, k, kKept, 0},
-        {2, 22, 2, 23, 10, k, kKept, 0},       {2, 23, 3, 25, 4, k, kKept, 0},
-        {2, 0, 2, 0, -1, k, kKept, 0},         {2, 24, 2, 24, -1, k, kKept, 0},
-        {3, 25, 3, 26, -1, k, kKept, 0},       {3, 26, 4, 27, 1, k, kKept, 0},
-        {3, 1, 3, 1, -1, k, kKept, 0},         {4, 27, 4, 27, -1, k, kKept, 0},
+        {2, 2, 2, 3, 7, k, kKept, 0},
+        {2, 3, 2, 4, 8, k, kKept, 0},
+        {2, 4, 3, 25, 4, k, kKept, 0},
+        {2, 5, 2, 6, 6, k, kKept, 0},
+        {2, 6, 2, 7, 7, k, kKept, 0},
+        {2, 7, 2, 8, 10, k, kKept, 0},
+        {2, 8, 2, 9, 2, k, kCanned, 89382},
+        {2, 9, 2, 10, 6, k, kKept, 0},
+        {2, 10, 2, 11, 7, k, kKept, 0},
+        {2, 11, 2, 12, 2, k, kCanned, 99382},
+        {2, 12, 2, 13, 5, k, kKept, 0},
+        {2, 13, 2, 14, 6, kBoom, kKept, 0},
+        {2, 14, 2, 15, 9, k, kKept, 0},
+        {2, 15, 2, 16, 7, k, kKept, 0},
+        {2, 16, 2, 17, 10, k, kKept, 0},
+        {2, 17, 2, 18, 2, k, kCanned, 135984},
+        {2, 18, 2, 19, 5, k, kKept, 0},
+        {2, 19, 2, 20, 6, kHyper, kKept, 0},
+        {2, 20, 2, 21, 9, k, kKept, 0},
+        {2, 21, 2, 22, 7, k, kKept, 0},
+        {2, 22, 2, 23, 10, k, kKept, 0},
+        {2, 23, 3, 25, 4, k, kKept, 0},
+        {2, 0, 2, 0, -1, k, kKept, 0},
+        {2, 24, 2, 24, -1, k, kKept, 0},
+        {3, 25, 3, 26, -1, k, kKept, 0},
+        {3, 26, 4, 27, 1, k, kKept, 0},
+        {3, 1, 3, 1, -1, k, kKept, 0},
+        {4, 27, 4, 27, -1, k, kKept, 0},
         {5, 3, 5, 3, -1, k, kKept, 0},
     };
     for (const Row& r : rows) {
@@ -151,16 +168,16 @@ TEST_F(TutorialTest, MovingOnFollowsTheScript) {
 TEST_F(TutorialTest, ResumingOpensTheScreenOfTheStoredStage) {
     const uint32_t k = kUnchangedItems;
     const Row rows[] = {
-        {0, 0, 1, 0, 3, k, kKept, 0},        {1, 7, 1, 0, 3, k, kKept, 0},
-        {2, 1, 1, 0, 3, k, kEmpty, 0},       {2, 3, 1, 0, 3, k, kEmpty, 0},
-        {2, 4, 1, 0, 3, k, kEmpty, 0},       {2, 5, 2, 5, 2, k, kCanned, 35185},
-        {2, 8, 2, 5, 2, k, kCanned, 35185},  {2, 9, 2, 9, 2, k, kCanned, 89382},
-        {2, 11, 2, 9, 2, k, kCanned, 89382}, {2, 12, 2, 12, 2, k, kCanned, 99382},
-        {2, 17, 2, 12, 2, k, kCanned, 99382}, {2, 18, 2, 18, 2, k, kCanned, 135984},
+        {0, 0, 1, 0, 3, k, kKept, 0},          {1, 7, 1, 0, 3, k, kKept, 0},
+        {2, 1, 1, 0, 3, k, kEmpty, 0},         {2, 3, 1, 0, 3, k, kEmpty, 0},
+        {2, 4, 1, 0, 3, k, kEmpty, 0},         {2, 5, 2, 5, 2, k, kCanned, 35185},
+        {2, 8, 2, 5, 2, k, kCanned, 35185},    {2, 9, 2, 9, 2, k, kCanned, 89382},
+        {2, 11, 2, 9, 2, k, kCanned, 89382},   {2, 12, 2, 12, 2, k, kCanned, 99382},
+        {2, 17, 2, 12, 2, k, kCanned, 99382},  {2, 18, 2, 18, 2, k, kCanned, 135984},
         {2, 23, 2, 18, 2, k, kCanned, 135984}, {2, 0, 2, 0, -1, k, kKept, 0},
-        {2, 24, 2, 24, -1, k, kKept, 0},     {3, 26, 3, 26, 4, k, kEmpty, 0},
-        {3, 25, 3, 25, 4, k, kEmpty, 0},     {3, 2, 3, 25, 4, k, kEmpty, 0},
-        {4, 27, 4, 27, -1, k, kKept, 0},     {6, 1, 6, 1, -1, k, kKept, 0},
+        {2, 24, 2, 24, -1, k, kKept, 0},       {3, 26, 3, 26, 4, k, kEmpty, 0},
+        {3, 25, 3, 25, 4, k, kEmpty, 0},       {3, 2, 3, 25, 4, k, kEmpty, 0},
+        {4, 27, 4, 27, -1, k, kKept, 0},       {6, 1, 6, 1, -1, k, kKept, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.state) + "," + std::to_string(r.step));

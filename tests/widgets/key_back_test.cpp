@@ -58,7 +58,9 @@ protected:
         input().keyBack();
         step();
     }
-    std::vector<PopupTextYesNo*> questions() { return findAll<PopupTextYesNo>(director()->getRunningScene()); }
+    std::vector<PopupTextYesNo*> questions() {
+        return findAll<PopupTextYesNo>(director()->getRunningScene());
+    }
     // Taps the question's button made for the answer (Yes first, then No, in child order).
     void answer(PopupTextYesNo* q, bool yes) {
         std::vector<CommonButton*> buttons = findAll<CommonButton>(q->box());

@@ -5,15 +5,15 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/host/Application.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
-#include "shell/Logger.h"
-#include "engine/host/Application.h"
 #include "shell/GameApplication.h"
+#include "shell/Logger.h"
 #include "shell/Migration.h"
-#include "shell/SceneManager.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
+#include "shell/SceneManager.h"
 #include "shell/UserInfo.h"
 #include "support/image/ImageWriter.h"
 
