@@ -35,16 +35,18 @@ public:
     // Sender thread: hand the reply to the main thread.
     void OnRecv() override {
         PacketReceiverNode::instance()->PostCallback(
-            this, static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackRecv),
-            reply());
+            this,
+            static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackRecv),
+            reply(),
+            static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::Discard));
     }
 
     // Sender thread: a failed receive is tried again as a header-only packet with the same token;
     // anything else, or the 21st failure, goes to the main thread as a failure.
     void OnError() override {
         if (status() == MOBILE_STATUS_RECV_FAILED && retry_count_ < kMaxResends) {
-            TarvoPacket* resend = BuildPacket<TarvoPacket>(CSingleton<TarvoPacketParser>::Get(), -2, -1, 53u, 0,
-                                                           CSingleton<MobileNetwork>::Get()->uid(), 0u);
+            TarvoPacket* resend = BuildPacket<TarvoPacket>(CSingleton<TarvoPacketParser>::Get(), -2, -1, 53u,
+                                                           0, CSingleton<MobileNetwork>::Get()->uid(), 0u);
             if (resend != nullptr) {
                 ++retry_count_;
                 resend->set_token(static_cast<const TarvoPacket*>(packet())->token());
@@ -54,8 +56,10 @@ public:
             }
         }
         PacketReceiverNode::instance()->PostCallback(
-            this, static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackError),
-            reinterpret_cast<void*>(static_cast<intptr_t>(status())));
+            this,
+            static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::CallbackError),
+            reinterpret_cast<void*>(static_cast<intptr_t>(status())),
+            static_cast<PacketReceiverNode::PostedCallback>(&DovraMobileNetworkRequest_Func::Discard));
     }
 
     void OnNotify(int) override {}
@@ -71,6 +75,9 @@ public:
         CSingleton<MobileNetwork>::Get()->ErrorCallback(this);
         release();
     }
+
+    // Main thread: the completion was dropped unrun; the pipeline's reference goes.
+    void Discard(void*) { release(); }
 
     u32 retry_count() const { return retry_count_; }
 

@@ -30,14 +30,18 @@ void PacketReceiverNode::Forget() {
         CScopedLock guard(lock_);
         taken.swap(entries_);
     }
-    for (const Entry& e : taken) e.target->release();
+    for (const Entry& e : taken) {
+        if (e.discard) (e.target->*e.discard)(e.data);
+        e.target->release();
+    }
     running_ = false;
 }
 
-void PacketReceiverNode::PostCallback(engine::Ref* target, PostedCallback callback, void* data) {
+void PacketReceiverNode::PostCallback(engine::Ref* target, PostedCallback callback, void* data,
+                                      PostedCallback discard) {
     target->retain();
     CScopedLock guard(lock_);
-    entries_.push_back(Entry{target, callback, data});
+    entries_.push_back(Entry{target, callback, data, discard});
 }
 
 size_t PacketReceiverNode::PendingCount() {
@@ -105,6 +109,8 @@ void PacketReceiverNode::CarryInto(engine::Scene* scene) {
     }
 }
 
-void PacketReceiverNode::onExit() { running_ = false; }
+void PacketReceiverNode::onExit() {
+    running_ = false;
+}
 
 void PacketReceiverNode::cleanup() {}

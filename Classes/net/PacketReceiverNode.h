@@ -21,8 +21,11 @@ public:
 
     static PacketReceiverNode* instance();
 
-    // Any thread: retains the target and appends the entry.
-    void PostCallback(engine::Ref* target, PostedCallback callback, void* data);
+    // Any thread: retains the target and appends the entry. `discard`, when given, runs in place
+    // of the callback when the entry is dropped unrun (the engine is reset), so that what the
+    // callback would have released goes too.
+    void PostCallback(engine::Ref* target, PostedCallback callback, void* data,
+                      PostedCallback discard = nullptr);
     // The per-frame drain: takes every entry at once and runs them in posting order. Does
     // nothing unless the node runs and its parent is the running scene.
     void RunPostedCallbacks(float dt);
@@ -53,6 +56,7 @@ private:
         engine::Ref* target;
         PostedCallback callback;
         void* data;
+        PostedCallback discard;
     };
     CLock lock_;
     std::vector<Entry> entries_;

@@ -23,6 +23,11 @@ void KeyBackClickExit::keyBackClicked() {
     OpenPopup();
 }
 
+void KeyBackClickExit::cleanup() {
+    Layer::cleanup();
+    NoButtonClick();
+}
+
 void KeyBackClickExit::OpenPopup() {
     if (exit_popup_) return;
     engine::CallFunc* yes = engine::CallFunc::create(
@@ -36,6 +41,8 @@ void KeyBackClickExit::OpenPopup() {
 }
 
 void KeyBackClickExit::YesButtonClick() {
+    // The question closes itself after this answer.
+    exit_popup_ = nullptr;
     engine::Director::getInstance()->end();
 }
 

@@ -12,6 +12,9 @@ public:
     // Enables back-key delivery; true.
     bool init() override;
     void keyBackClicked() override;
+    // Closes a question still showing: its answer actions hold this layer, so the question
+    // goes with its screen.
+    void cleanup() override;
 
     // Shows the exit question (text 103) unless it is already shown.
     void OpenPopup();

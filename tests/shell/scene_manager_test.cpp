@@ -187,9 +187,12 @@ public:
 };
 int RedirectingScene::built = 0;
 
-engine::Scene* FailingCreate() {
-    return nullptr;
-}
+// A scene whose init fails.
+class FailingScene : public engine::Scene {
+public:
+    static engine::Scene* create() { return engine::createDefault<FailingScene>(); }
+    bool init() override { return false; }
+};
 
 TEST_F(SceneManagerTest, AChangeAskedForDuringABuildWins) {
     manager()->ChangeScene(SCENE_WELCOME);
@@ -217,7 +220,7 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeBuiltKeepsTheRunningOneAndIsLogged) {
     manager()->ChangeScene(SCENE_RANKING);
     step();
     engine::Scene* running = director()->getRunningScene();
-    SceneManager::SetCreateFunction(SCENE_SETTING, &FailingCreate);
+    SceneManager::SetCreateFunction(SCENE_SETTING, &FailingScene::create);
     manager()->ChangeScene(SCENE_SETTING);
     EXPECT_EQ(director()->getPendingScene(), nullptr);
     step();

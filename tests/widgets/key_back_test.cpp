@@ -93,6 +93,25 @@ TEST_F(KeyBackTest, TheExitQuestionAsksOnceClosesOnNoAndEndsOnYes) {
     EXPECT_EQ(endRequests(), 1);
 }
 
+// The question's answers hold the layer: a screen left while it shows frees both.
+TEST_F(KeyBackTest, AQuestionStillShowingGoesWithItsScreen) {
+    engine::Scene* scene = changeTo(SCENE_RANKING);
+    back();
+    ASSERT_EQ(questions().size(), 1u);
+    KeyBackClickExit* layer = findAll<KeyBackClickExit>(scene)[0];
+    PopupTextYesNo* q = questions()[0];
+    layer->retain();
+    q->retain();
+    changeTo(SCENE_NETWORK_ERROR);
+    EXPECT_EQ(q->getParent(), nullptr);
+    EXPECT_EQ(layer->exit_popup(), nullptr);
+    EXPECT_EQ(q->getReferenceCount(), 1u);  // only the test's
+    q->release();                           // and with it its answers' hold on the layer
+    step();
+    EXPECT_EQ(layer->getReferenceCount(), 1u);
+    layer->release();
+}
+
 TEST_F(KeyBackTest, BackReturnsToTheHubEvenWithAPopupOpenAndTheGameIgnoresIt) {
     for (SceneType type : {SCENE_GAME_READY, SCENE_SETTING, SCENE_MY_INFO, SCENE_FIND_FRIEND}) {
         SCOPED_TRACE(type);
