@@ -45,8 +45,8 @@ public:
     // anything else, or the 21st failure, goes to the main thread as a failure.
     void OnError() override {
         if (status() == MOBILE_STATUS_RECV_FAILED && retry_count_ < kMaxResends) {
-            TarvoPacket* resend = BuildPacket<TarvoPacket>(CSingleton<TarvoPacketParser>::Get(), -2, -1, 53u,
-                                                           0, CSingleton<MobileNetwork>::Get()->uid(), 0u);
+            TarvoPacket* resend = BuildPacket<TarvoPacket>(CSingleton<TarvoPacketParser>::Get(), -2, -1, 53u, 0,
+                                                           CSingleton<MobileNetwork>::Get()->uid(), 0u);
             if (resend != nullptr) {
                 ++retry_count_;
                 resend->set_token(static_cast<const TarvoPacket*>(packet())->token());
