@@ -2,8 +2,13 @@
 // this program, else the engine demo), creates a GL context, starts the game through its
 // renderer initialisation like the phone does, and runs frames: in an SDL2 window, or with
 // --headless offscreen for a given number of frames, writing screenshots.
+//
+// Like the phone, the host runs the Java side: it starts a Java VM with the Java stand-in's
+// classes and has the VM load the library, so the library's JNI_OnLoad runs and its calls into
+// the Java side go through the real bridge. --no-java loads the library without a VM.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <jni.h>
 #include <unistd.h>
 
 #include <climits>
@@ -34,6 +39,8 @@ struct Text {
 
 struct Options {
     std::string library;
+    bool java = true;
+    std::vector<std::string> javaOptions;
     bool headless = false;
     int frames = -1;  // headless 120, window until closed
     int width = 640;
@@ -51,13 +58,16 @@ struct Options {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: zolt_host [--library PATH] [--headless] [--frames N] [--size WxH] [--dt S]\n"
+                 "usage: zolt_host [--library PATH] [--no-java] [--java-option OPT] [--headless]\n"
+                 "                 [--frames N] [--size WxH] [--dt S]\n"
                  "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME] [--delete@FRAME]\n"
                  "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
                  "                 [--foreground@FRAME]\n"
                  "Without --headless a window opens and runs until closed (or for --frames); headless\n"
                  "runs 120 frames unless told. --frames 0 runs until the game ends. Coordinates are\n"
-                 "frame pixels from the top left; FRAME counts from 0.\n");
+                 "frame pixels from the top left; FRAME counts from 0. The Java side runs in a VM\n"
+                 "with lib/dovrakit.jar and the desktop answers lib/dovrakit-desktop.properties\n"
+                 "(DOVRAKIT_HELPER_PROPERTIES names another file); --java-option passes a VM option.\n");
 }
 
 // Splits "value@frame".
@@ -80,6 +90,10 @@ bool parse(int argc, char** argv, Options& o) {
         int frame = 0;
         if (a == "--library" && hasValue) {
             o.library = argv[++i];
+        } else if (a == "--no-java") {
+            o.java = false;
+        } else if (a == "--java-option" && hasValue) {
+            o.javaOptions.push_back(argv[++i]);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames" && hasValue) {
@@ -132,6 +146,74 @@ std::string defaultLibrary() {
         if (access((lib + name).c_str(), R_OK) == 0) return lib + name;
     }
     return "";
+}
+
+#ifndef ZOLT_JVM_LIBRARY
+#define ZOLT_JVM_LIBRARY "libjvm.so"
+#endif
+
+// Starts a Java VM with the stand-in's classes and has it load the library (System.load from
+// the launcher class, so the library belongs to the class loader of the Java side's classes and
+// its natives bind to them). The VM stays until the process ends.
+bool loadThroughJava(const Options& o) {
+    void* jvmLib = dlopen(ZOLT_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (jvmLib == nullptr) {
+        std::fprintf(stderr, "zolt_host: cannot load the Java VM (%s): %s\n", ZOLT_JVM_LIBRARY, dlerror());
+        return false;
+    }
+    using CreateVm = jint (*)(JavaVM**, void**, void*);
+    auto create = reinterpret_cast<CreateVm>(dlsym(jvmLib, "JNI_CreateJavaVM"));
+    if (create == nullptr) {
+        std::fprintf(stderr, "zolt_host: %s has no JNI_CreateJavaVM\n", ZOLT_JVM_LIBRARY);
+        return false;
+    }
+    const std::string lib = programDir() + "/../lib/";
+    std::vector<std::string> texts = {"-Djava.class.path=" + lib + "dovrakit.jar"};
+    const char* properties = std::getenv("DOVRAKIT_HELPER_PROPERTIES");
+    if (properties == nullptr || *properties == '\0')
+        texts.push_back("-Ddovrakit.helper.properties=" + lib + "dovrakit-desktop.properties");
+    texts.insert(texts.end(), o.javaOptions.begin(), o.javaOptions.end());
+    std::vector<JavaVMOption> options(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        options[i].optionString = const_cast<char*>(texts[i].c_str());
+        options[i].extraInfo = nullptr;
+    }
+    JavaVMInitArgs args;
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    if (create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        std::fprintf(stderr, "zolt_host: the Java VM did not start\n");
+        return false;
+    }
+    jclass launcher = env->FindClass("org/dovrakit/lib/DesktopLauncher");
+    jmethodID load =
+        launcher != nullptr ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)V") : nullptr;
+    if (load == nullptr) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        std::fprintf(stderr, "zolt_host: the Java stand-in has no DesktopLauncher.load\n");
+        return false;
+    }
+    jstring path = env->NewStringUTF(o.library.c_str());
+    env->CallStaticVoidMethod(launcher, load, path);
+    env->DeleteLocalRef(path);
+    env->DeleteLocalRef(launcher);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        std::fprintf(stderr, "zolt_host: the Java VM could not load %s\n", o.library.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string absolutePath(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : path;
 }
 
 bool at(const std::vector<int>& frames, int frame) {
@@ -280,6 +362,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zolt_host: no game library found; pass --library PATH\n");
         return 2;
     }
+    o.library = absolutePath(o.library);
+    if (o.java && !loadThroughJava(o)) return 1;
+    // With the VM the library is loaded already; this finds it.
     void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) {
         std::fprintf(stderr, "zolt_host: cannot load %s: %s\n", o.library.c_str(), dlerror());
@@ -294,6 +379,7 @@ int main(int argc, char** argv) {
     }
     std::printf("zolt_host: %s (%s, %dx%d)\n", o.library.c_str(), o.headless ? "headless" : "window", o.width,
                 o.height);
+    if (o.java) std::printf("zolt_host: the Java side runs in a VM\n");
     std::fflush(stdout);
     // The library stays loaded until the process ends: its static objects may be used at exit.
     return run(api, o, init);

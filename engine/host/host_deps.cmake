@@ -11,3 +11,12 @@ add_executable(zolt_host ${CMAKE_CURRENT_LIST_DIR}/HostMain.cpp)
 target_include_directories(zolt_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../..)
 target_link_libraries(zolt_host PRIVATE PkgConfig::ZOLT_HOST_SDL2 ${CMAKE_DL_LIBS})
 zolt_warnings(zolt_host)
+
+# The host starts a Java VM for the Java side (unless --no-java): jni.h, and libjvm opened at run
+# time, so the host links no VM.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/include/jni.h)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI 17 REQUIRED COMPONENTS JVM)
+target_include_directories(zolt_host SYSTEM PRIVATE ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
+target_compile_definitions(zolt_host PRIVATE ZOLT_JVM_LIBRARY="${JAVA_JVM_LIBRARY}")

@@ -38,7 +38,7 @@ void expectPixel(const Pixel& p, int r, int g, int b, const char* what) {
 TEST(HostHeadless, RunsTheDemoFramesAndWritesAScreenshot) {
     TempDir dir;
     const std::string shot = dir.path("frame.png");
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
                                "6", "--size", "320x480", "--screenshot", shot + "@3"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "demo: launched")) << r.output;
@@ -60,7 +60,7 @@ TEST(HostHeadless, ATapReachesTheMenuItemThroughTheLetterboxAndBackEndsTheGame) 
     TempDir dir;
     const std::string before = dir.path("before.png"), after = dir.path("after.png");
     // 480x480: scale 0.5, the design area is 320x480 pixels, 80 pixels from the left edge.
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
                                "50", "--size", "480x480", "--tap", "60,240@1", "--screenshot", before + "@2",
                                "--tap", "240,240@3", "--screenshot", after + "@4", "--back@6"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -82,7 +82,7 @@ TEST(HostHeadless, ATapReachesTheMenuItemThroughTheLetterboxAndBackEndsTheGame) 
 TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
     TempDir dir;
     const std::string shot = dir.path("after.png");
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
                                "12", "--size", "320x480", "--recreate@3", "--background@5", "--foreground@7",
                                "--screenshot", shot + "@10"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -102,7 +102,7 @@ TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
 }
 
 TEST(HostHeadless, TypedTextReachesTheAttachedFieldUntilALineFeedEndsEditing) {
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
                                "8", "--text", "ab@1", "--text", "\xE4\xB8\xAD@2", "--delete@3", "--delete@4",
                                "--text", "\n@5", "--text", "late@6"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -122,7 +122,7 @@ TEST(HostHeadless, TypedTextReachesTheAttachedFieldUntilALineFeedEndsEditing) {
 TEST(HostWindow, RunsTheDemoInAnSdlWindowWithTapsAndScreenshots) {
     TempDir dir;
     const std::string shot = dir.path("window.png");
-    const auto r = runProcess({"env", "SDL_VIDEODRIVER=offscreen", ZOLT_HOST_PROGRAM, "--library",
+    const auto r = runProcess({"env", "SDL_VIDEODRIVER=offscreen", ZOLT_HOST_PROGRAM, "--no-java", "--library",
                                ZOLT_DEMO_LIBRARY, "--frames", "12", "--size", "320x480", "--tap", "160,240@3",
                                "--screenshot", shot + "@8"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -148,7 +148,7 @@ TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
         {{"--library", "libz.so.1"}, 1, "not a game library"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--headless"};
+        std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--no-java", "--headless"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const auto r = runProcess(argv);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;

@@ -10,8 +10,11 @@
 #include "net/RetainedRef.h"
 #include "net/SendZoltPacket.h"
 #include "protocol_zolt/packet.pb.h"
+#include "shell/EnvSoundNode.h"
+#include "shell/LoggerNode.h"
 #include "shell/UserInfo.h"
 #include "support/game/NetHarness.h"
+#include "widgets/KeyBackClickExit.h"
 #include "widgets/SwitchLayer.h"
 
 namespace zolt::test {
@@ -245,6 +248,13 @@ TEST_F(PipelineTest, RefusedConnectGoesToTheErrorSceneWithoutResend) {
     ASSERT_TRUE(stepUntil([&] { return runningTag() == SCENE_NETWORK_ERROR; }));
     EXPECT_EQ(server.request_count(), 0u);
     EXPECT_EQ(version, 0);
+    // The error scene: ambient sound, the exit question's back key and the log uploader, but
+    // not the network node.
+    engine::Scene* error = director()->getRunningScene();
+    EXPECT_EQ(findAll<EnvSoundNode>(error).size(), 1u);
+    EXPECT_EQ(findAll<KeyBackClickExit>(error).size(), 1u);
+    EXPECT_EQ(findAll<LoggerNode>(error).size(), 1u);
+    EXPECT_NE(node()->getParent(), error);
     // The error scene does not carry the node: later completions are not run.
     ASSERT_TRUE(server.SetRefusing(false));
     SendRanking(&version);

@@ -5,6 +5,7 @@
 #include "protocol_zolt/packet.pb.h"
 #include "shell/SceneManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/SceneLookup.h"
 
 namespace zolt::test {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(UninitialisedPipelineTest, SendWithoutClientEndsInTheErrorScene) {
     EXPECT_EQ(CSingleton<MobileSender>::Get()->PopRequest(), nullptr);
     step(2);
     ASSERT_NE(director()->getRunningScene(), nullptr);
-    EXPECT_EQ(director()->getRunningScene()->getTag(), SCENE_NETWORK_ERROR);
+    EXPECT_EQ(runningSceneType(), SCENE_NETWORK_ERROR);
     EXPECT_FALSE(called);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/SceneManager.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
+#include "support/game/SceneLookup.h"
 #include "support/http/HttpTestServer.h"
 
 namespace zolt::test {
@@ -60,7 +61,7 @@ protected:
         return continued;
     }
     PreGameCheckInfo& held() { return UserInfo::instance()->pre_game_check_info(); }
-    int runningTag() { return director()->getRunningScene() ? director()->getRunningScene()->getTag() : -1; }
+    int runningTag() { return runningSceneType(); }
 
     std::unique_ptr<HttpTestServer> server;
 };

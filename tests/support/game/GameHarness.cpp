@@ -5,12 +5,15 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/host/Application.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
+#include "shell/GameApplication.h"
 #include "shell/Logger.h"
 #include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
+#include "shell/SceneManager.h"
 #include "shell/UserInfo.h"
 #include "assets/ImageWriter.h"
 
@@ -66,7 +69,12 @@ void GameHarness::TearDown() {
     RandomWrapper::instance()->Seed(1);
     // Its continuation may hold screens; they go before the engine is reset.
     Migration::instance()->SetFinishedCallback(nullptr);
+    for (int type = SCENE_LOADING; type <= SCENE_NETWORK_ERROR; ++type)
+        SceneManager::SetCreateFunction(static_cast<SceneType>(type), nullptr);
     EngineHarness::TearDown();
+    // As the host's shutdown does: the engine first, then the application.
+    delete dynamic_cast<GameApplication*>(engine::Application::getInstance());
+    director()->setOpenGLView(nullptr);
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
 }
@@ -79,6 +87,11 @@ void GameHarness::setPlayerUid(int64_t uid) {
     auto* info = new bi::UserInfo();
     info->set_uid(uid);
     UserInfo::instance()->set_user_info(info);
+}
+
+void GameHarness::startGame(int width, int height) {
+    GameRendererInit(width, height);
+    step();
 }
 
 bool GameHarness::useGeneratedResources() {

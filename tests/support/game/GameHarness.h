@@ -40,6 +40,12 @@ protected:
     void setPlayerUid(int64_t uid);
     RecordingPlatformBackend& platform() { return platform_; }
 
+    // Starts the game as a host does: the renderer's first initialisation with this frame size
+    // (the application object, its launch and the loading scene), then one frame so that the
+    // first scene runs. The application is destroyed and the GL view detached at the end of the
+    // test; swapped scene create functions are restored.
+    void startGame(int width = 640, int height = 960);
+
     // Audio calls since the start of the test or the last take, in order.
     const std::vector<engine::AudioCall>& audioCalls() const { return audioCalls_; }
     std::vector<engine::AudioCall> takeAudioCalls();

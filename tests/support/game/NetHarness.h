@@ -14,6 +14,7 @@
 #include "network/MobileSender.h"
 #include "shell/SceneManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/SceneLookup.h"
 #include "support/gameserver/FakeGameServer.h"
 
 namespace zolt::test {
@@ -54,10 +55,8 @@ protected:
         }
         return done();
     }
-    int runningTag() {
-        engine::Scene* s = director()->getRunningScene();
-        return s ? s->getTag() : -1;
-    }
+    // The running scene's SceneType.
+    int runningTag() { return runningSceneType(); }
     PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
 
     gameserver::FakeGameServer server;

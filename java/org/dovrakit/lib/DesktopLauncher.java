@@ -24,6 +24,14 @@ public final class DesktopLauncher {
     }
   }
 
+  /**
+   * Loads a game library by its path, as the desktop host does after starting a VM: the library
+   * then belongs to this class loader, so the natives of these classes bind to it.
+   */
+  public static void load(String path) {
+    System.load(path);
+  }
+
   public static void main(String[] args) {
     String library = "game";
     int frames = 600;

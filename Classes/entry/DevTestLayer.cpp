@@ -1,0 +1,9 @@
+#include "entry/DevTestLayer.h"
+
+DevTestLayer* DevTestLayer::create() {
+    return nullptr;
+}
+
+bool DevTestLayer::init() {
+    return Layer::init();
+}
