@@ -344,12 +344,20 @@ CLogManager::~CLogManager() { Cleanup(); }
 
 void CLogManager::Cleanup()
 {
+    bc::unordered_map<int, CTraceLog*> logs;
+    {
+        CScopedLock guard(logsLock_);
+        logs.swap(logs_);
+    }
     // Each log's destructor writes its queued lines and leaves the flusher's list.
-    ClearAssociateContainer(logs_);
+    ClearAssociateContainer(logs);
 }
 
 bool CLogManager::CreateTraceLog(int id, const char* fileName, const char* directory)
 {
+    // Held throughout, so that a second creation of the id waits and is refused; lines of other
+    // ids look their logs up meanwhile from any thread.
+    CScopedLock guard(logsLock_);
     if (logs_.find(id) != logs_.end())
         return false;
     CTraceLog* log = new CTraceLog(fileName, directory);
@@ -374,6 +382,7 @@ bool CLogManager::CreateTraceLog(int id, const char* baseName, const char* direc
 
 CTraceLog* CLogManager::GetTraceLog(int id) const
 {
+    CScopedLock guard(logsLock_);
     auto it = logs_.find(id);
     return it != logs_.end() ? it->second : nullptr;
 }

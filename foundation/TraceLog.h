@@ -218,6 +218,9 @@ public:
     void Quit();
 
 private:
+    // Logs may be created (the statistics log) while other threads write lines, so the map is
+    // read and changed under its lock.
     bc::unordered_map<int, CTraceLog*> logs_;
+    CLock logsLock_;
     std::atomic<CLogTargetInterface*> override_;
 };

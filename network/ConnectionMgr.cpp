@@ -153,7 +153,13 @@ void CConnectionMgr::CheckHeartBeat(u32 currentTick)
     for (CConnection** it = active_.begin(), **end = active_.end(); it != end; ++it)
     {
         CConnection* connection = *it;
-        if (connection != nullptr && currentTick - connection->GetHeartBeatReceivedTick() >= timeout)
+        if (connection == nullptr)
+            continue;
+        // A tick stored after currentTick was read (a heartbeat on another thread, a connection
+        // made meanwhile) is ahead of it; its unsigned difference wraps to nearly 2^32 and is
+        // not silence. Differences below 2^31 are taken as they are, across the tick's wrap.
+        const u32 behind = currentTick - connection->GetHeartBeatReceivedTick();
+        if (behind >= timeout && behind < 0x80000000u)
             CConnectionDestroyDirector::RequestDestroyConnection(connection);
     }
     active_.Unlock();

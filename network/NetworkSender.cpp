@@ -57,6 +57,14 @@ bool CNetworkSender::ProcessSendRequestList(CConnection* connection)
         SendRequest* request = connection->PopSendRequest();
         if (request == nullptr)
             return true;
+        // Nothing to write: complete at once (a zero-byte write would only ever report 0, and
+        // the request would hold back every later one).
+        if (request->IsEmpty())
+        {
+            FreeMemory(request->GetData());
+            delete request;
+            continue;
+        }
         const int n = connection->RawSend(request->GetSendDataPosition(), request->GetSendDataLength());
         if (n > 0)
         {

@@ -310,6 +310,12 @@ TEST(FrameworkManagerTest, HeartbeatZeroNeverFiresAndTFiresAcrossTheWrap)
 
     Manager()->Init(3, 1000);
     EXPECT_EQ(Manager()->GetReserved(), 3u);
+    // A heartbeat (or a new connection) stored after the sweep read its tick is ahead of it,
+    // here across the wrap: fresh, not four billion milliseconds silent.
+    f.session->HeartBeatReceived(2u);
+    Manager()->CheckHeartBeat(0xFFFFFFFEu);
+    Manager()->CheckHeartBeat(1u);
+    EXPECT_FALSE(f.connection->IsDestroyed());
     f.session->HeartBeatReceived(0xFFFFFF00u);
     Manager()->CheckHeartBeat(0xFFFFFF00u + 999u);  // wraps past 0
     EXPECT_FALSE(f.connection->IsDestroyed());

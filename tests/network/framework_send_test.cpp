@@ -117,6 +117,20 @@ TEST_F(SendFixture, ResetPeerDropsTheConnectionOnceWithoutSignal)
     EXPECT_FALSE(sender->IsActive(connection->GetConnectionID()));
 }
 
+// A request with nothing to write is complete at once: it must not hold back the queue behind it.
+TEST_F(SendFixture, EmptyRequestDoesNotHoldBackLaterOnes)
+{
+    const size_t freeBefore = FreeRequests();
+    const std::vector<uint8_t> frame = framework::MakeSizedFrame(1, 1, 300, 6);
+    ASSERT_TRUE(session->SendData(AllocMemory(1), 0));
+    ASSERT_TRUE(session->SendData(Block(frame), static_cast<u32>(frame.size())));
+    sender->ProcessOnePass();
+    sender->ProcessOnePass();
+    EXPECT_TRUE(Drain(pair.fds[1]) == frame);
+    EXPECT_EQ(FreeRequests(), freeBefore);
+    EXPECT_FALSE(connection->IsDestroyed());
+}
+
 TEST(SendRequestQueueTest, RetryQueueFirstAndLeftoversFreed)
 {
     const size_t freeBefore = FreeRequests();

@@ -19,6 +19,7 @@
 #include "network/ConnectionMgr.h"
 #include "network/DestroyReadyConnectionSet.h"
 #include "network/Network.h"
+#include "network/NetworkLogs.h"
 #include "network/NetworkSender.h"
 #include "network/ReconnectParam.h"
 #include "network/SendRequest.h"
@@ -244,6 +245,30 @@ TEST(FrameworkThreadsTest, StartOnceQuitOnce)
     EXPECT_EQ(network->Quit(), 1);
     EXPECT_EQ(network->Start(5, 0, false), 1);  // not restarted
     EXPECT_FALSE(CNetworkSender::Get()->IsRunning());
+}
+
+// Statistics started after the framework: the statistics log is created while framework threads
+// write debug lines (the sender's warnings), so the log registry is read and changed at once.
+TEST(FrameworkThreadsTest, StatisticsStartedWhileThreadsWriteLines)
+{
+    EnterTemporaryFolder();
+    CNetwork* network = CNetwork::Get();
+    ASSERT_EQ(network->Start(0, 0, false), 1);
+    std::atomic<bool> started{false}, stop{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000 && !stop.load(); ++i)
+        {
+            LOG(kNetworkDebugLog) << "ProcessSendRequestList data remain : 127.0.0.1:" << i << Done;
+            started.store(true);
+            std::this_thread::yield();
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 10000));
+    EXPECT_EQ(network->StartStatistics(5), 1);
+    stop.store(true);
+    writer.join();
+    EXPECT_EQ(network->Quit(), 1);
+    EXPECT_EQ(::access("log/Netwok_Statistics_5.log", F_OK), 0);
 }
 
 std::atomic<CConnection*> g_made{nullptr};
