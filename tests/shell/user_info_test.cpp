@@ -36,7 +36,7 @@ std::vector<int64_t> Uids(const bi::RankingInfoList* list) {
 class FlakyCredentialStore : public CredentialStore {
 public:
     bool Read(std::string* password) override {
-        if (value_.empty()) return false;
+        if (failReads || value_.empty()) return false;
         *password = value_;
         return true;
     }
@@ -50,6 +50,7 @@ public:
         return true;
     }
     bool failWrites = false;
+    bool failReads = false;
 
 private:
     std::string value_;
@@ -295,6 +296,20 @@ TEST_F(UserInfoTest, LegacyPasswordMovesOnlyOnceTheStoreHoldsIt) {
         UserInfo model;  // and later starts read the protected store
         EXPECT_EQ(model.password(), "s3cret-pass");
     }
+
+    // A write the store does not give back keeps the key; once the store holds the password,
+    // the next start drops the key.
+    store->setStringForKey("password", "0ther-pass");
+    store->flush();
+    flaky.Remove();
+    flaky.failReads = true;
+    EXPECT_EQ(UserInfo().password(), "0ther-pass");
+    EXPECT_TRUE(store->hasKey("password"));
+    flaky.failReads = false;
+    EXPECT_EQ(UserInfo().password(), "0ther-pass");
+    EXPECT_FALSE(store->hasKey("password"));
+    store->reload();
+    EXPECT_FALSE(store->hasKey("password"));
 }
 
 TEST_F(UserInfoTest, DesktopStoreKeepsThePasswordInItsOwnPrivateFileOnly) {
