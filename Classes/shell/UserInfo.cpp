@@ -59,9 +59,17 @@ UserInfo::UserInfo() {
 
 void UserInfo::ReadPassword() {
     CredentialStore* credentials = CredentialStore::instance();
-    if (credentials->Read(&password_)) return;
-    password_.clear();
     engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (credentials->Read(&password_)) {
+        // A move that could not be confirmed at an earlier start left the old key behind; the
+        // protected store holds the password now, so the clear copy goes.
+        if (store->hasKey(kKeyLegacyPassword)) {
+            store->deleteValueForKey(kKeyLegacyPassword);
+            store->flush();
+        }
+        return;
+    }
+    password_.clear();
     if (!store->hasKey(kKeyLegacyPassword)) return;
     // An older version kept the password in the user-default store: move it, and drop the old
     // key only once the protected store gives the value back.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -94,7 +95,10 @@ protected:
         o.workDir = dir_;
         o.ioTimeoutMs = 200;
         o.clock = [this] { return now_; };
-        o.log = [this](const std::string& line) { logs_.push_back(line); };
+        o.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logsMutex_);
+            logs_.push_back(line);
+        };
         std::string error;
         const bool ok = server_->Start(o, &error);
         EXPECT_TRUE(ok) << error;
@@ -155,7 +159,13 @@ protected:
     std::string dir_;
     int64_t now_ = 1700000000;
     std::unique_ptr<DevServer> server_;
+    // Written on the server's thread.
+    std::mutex logsMutex_;
     std::vector<std::string> logs_;
+    size_t LogCount() {
+        std::lock_guard<std::mutex> lock(logsMutex_);
+        return logs_.size();
+    }
     int64_t uid_ = -1;
     std::string token_;
     uint32_t sequence_ = 0;
@@ -321,7 +331,7 @@ TEST_F(DevServerTest, BadInputClosesTheConnectionAndTheServerGoesOn) {
           std::string(reinterpret_cast<const char*>(&fromClient), 53), badBody}) {
         EXPECT_FALSE(Exchange(server_->gamePort(), packet));
     }
-    EXPECT_GE(logs_.size(), 7u);
+    EXPECT_GE(LogCount(), 7u);
     EXPECT_TRUE(Login(kUser, kPassword).success());
 }
 

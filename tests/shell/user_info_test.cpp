@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/base/UserDefault.h"
+#include "net/MobileNetwork.h"
+#include "protocol_zolt/packet.pb.h"
 #include "play/GameLogic.h"
 #include "shell/CredentialStore.h"
 #include "shell/RandomWrapper.h"
@@ -36,7 +38,7 @@ std::vector<int64_t> Uids(const bi::RankingInfoList* list) {
 class FlakyCredentialStore : public CredentialStore {
 public:
     bool Read(std::string* password) override {
-        if (value_.empty()) return false;
+        if (failReads || value_.empty()) return false;
         *password = value_;
         return true;
     }
@@ -50,6 +52,7 @@ public:
         return true;
     }
     bool failWrites = false;
+    bool failReads = false;
 
 private:
     std::string value_;
@@ -166,6 +169,62 @@ TEST_F(UserInfoTest, FriendsListEndsWithAnimalsThenThePlayer) {
     EXPECT_EQ(model->FindMyRanking()->score(), 5000);
     EXPECT_EQ(model->FindMyRankingInWeeklyLeague()->score(), 5000);
     EXPECT_EQ(UserInfo::FindRankingOfUid(100, nullptr), nullptr);
+}
+
+TEST_F(UserInfoTest, ConnectRepliesTakeOverWhatTheyCarryAndKeepTheRest) {
+    UserInfo model;
+    auto reply = [](bool need) {
+        bp::PmBasicInfo r;
+        r.set_success(true);
+        r.set_sync_time(kStartTime + 30);
+        r.set_secure_token(std::string(20, '\x5a'));
+        bi::BasicInfo* info = r.mutable_basic_info();
+        info->mutable_user_info()->set_uid(7);
+        info->mutable_user_info()->set_name("me");
+        info->mutable_game_info()->set_heart(3);
+        info->set_game_score(50);
+        info->set_need_last_week(need);
+        return r;
+    };
+    bp::PmBasicInfo first = reply(true);
+    bi::BasicInfo* info = first.mutable_basic_info();
+    info->set_allocated_animal_ranking_info(Entries({{900, 1, nullptr}}));
+    info->set_allocated_ranking_info_list(Entries({{100, 10, nullptr}}));
+    info->mutable_heart_message_list()->add_heart_message_list()->set_uid(100);
+    info->set_heart_message_box_version(3);
+    info->set_event_url("https://events.example/");
+    model.OnConnectResponse(first);
+    EXPECT_TRUE(model.loginState());
+    EXPECT_EQ(model.server_sync_time(), 30);
+    // The reply's animals complete the friends list of the same reply; the own entry has its score.
+    EXPECT_EQ(Uids(model.ranking_info_list()), (std::vector<int64_t>{100, 900, 7}));
+    EXPECT_EQ(model.FindMyRanking()->score(), 50);
+    EXPECT_EQ(model.get_heart_message_size(), 1);
+    EXPECT_TRUE(model.need_last_week());
+    EXPECT_EQ(model.event_url(), "https://events.example/");
+    EXPECT_EQ(model.GetToken()[19], '\x5a');
+    EXPECT_EQ(CSingleton<MobileNetwork>::Get()->uid(), 7);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getInteger64ForKey("rank_sync"), kStartTime);
+
+    // A second login without lists keeps them; the flag stays set; the event address is replaced.
+    bp::PmBasicInfo second = reply(false);
+    second.mutable_basic_info()->mutable_game_info()->set_heart(1);
+    model.OnConnectResponse(second);
+    EXPECT_EQ(model.game_info()->heart(), 1);
+    EXPECT_EQ(Uids(model.ranking_info_list()), (std::vector<int64_t>{100, 900, 7}));
+    EXPECT_EQ(model.get_heart_message_size(), 1);
+    EXPECT_EQ(model.GetHeartMessageListVersion(), 3);
+    EXPECT_TRUE(model.need_last_week());
+    EXPECT_EQ(model.event_url(), "");
+
+    // A refused login only clears the login state.
+    bp::PmBasicInfo refused;
+    refused.set_success(false);
+    refused.set_secure_token("");
+    model.OnConnectResponse(refused);
+    EXPECT_FALSE(model.loginState());
+    EXPECT_EQ(model.uid(), 7);
+    EXPECT_EQ(model.GetToken()[0], '\x5a');
 }
 
 TEST_F(UserInfoTest, SmallWeeklyLeaguesGetRandomScoresForZeros) {
@@ -295,6 +354,20 @@ TEST_F(UserInfoTest, LegacyPasswordMovesOnlyOnceTheStoreHoldsIt) {
         UserInfo model;  // and later starts read the protected store
         EXPECT_EQ(model.password(), "s3cret-pass");
     }
+
+    // A write the store does not give back keeps the key; once the store holds the password,
+    // the next start drops the key.
+    store->setStringForKey("password", "0ther-pass");
+    store->flush();
+    flaky.Remove();
+    flaky.failReads = true;
+    EXPECT_EQ(UserInfo().password(), "0ther-pass");
+    EXPECT_TRUE(store->hasKey("password"));
+    flaky.failReads = false;
+    EXPECT_EQ(UserInfo().password(), "0ther-pass");
+    EXPECT_FALSE(store->hasKey("password"));
+    store->reload();
+    EXPECT_FALSE(store->hasKey("password"));
 }
 
 TEST_F(UserInfoTest, DesktopStoreKeepsThePasswordInItsOwnPrivateFileOnly) {
