@@ -52,8 +52,9 @@ void UserInfo::OnConnectResponse(bp::PmBasicInfo& reply) {
     StoreRankSync();
     login_state_ = true;
     bi::BasicInfo* info = reply.mutable_basic_info();
-    set_user_info(info->release_user_info());
-    set_game_info(info->release_game_info());
+    // A reply without a record keeps the one held: screens read them after every login.
+    if (info->has_user_info()) set_user_info(info->release_user_info());
+    if (info->has_game_info()) set_game_info(info->release_game_info());
     server_time_offset_ = reply.sync_time() - static_cast<int64_t>(scl::GetTime());
     game_score_ = info->game_score();
     last_week_game_score_ = info->last_week_game_score();

@@ -183,7 +183,8 @@ TEST_F(DevServerTest, SeededPlayerLogsInWithRecordsFriendsMessagesAndPrices) {
     // Both lists leave the player out: the client appends its own entry.
     EXPECT_EQ(info.ranking_info_list().ranking_info_list_size(), 5);
     EXPECT_EQ(info.weekly_ranking_info_list().ranking_info_list_size(), 5);
-    EXPECT_EQ(info.heart_message_list().heart_message_list_size(), 2);
+    ASSERT_EQ(info.heart_message_list().heart_message_list_size(), 2);
+    EXPECT_EQ(info.heart_message_list().heart_message_list(0).type(), 100);  // a plain heart
     EXPECT_EQ(info.pride_message_list().pride_message_list_size(), 1);
     ASSERT_EQ(info.price_info_list().gold_list_size(), 5);
     ASSERT_EQ(info.price_info_list().money_list_size(), 5);
@@ -232,6 +233,15 @@ TEST_F(DevServerTest, ResendAnswersTheLastReplyOfItsSessionElseCloses) {
     EXPECT_EQ(resend(uid_, token_), first);
     EXPECT_FALSE(resend(uid_, std::string(20, '\0')));
     EXPECT_FALSE(resend(424242, token_));
+
+    // A request left unanswered clears the reply kept for a re-send: the re-send of that
+    // request must not get the reply of another one.
+    bp::PmRequestGmCommand unknown;
+    unknown.set_gm_command("x");
+    unknown.set_uid(uid_);
+    unknown.set_game_id(bi::kLomariZolt);
+    EXPECT_FALSE(Exchange(server_->gamePort(), Request(unknown, uid_, 2, token_)));
+    EXPECT_FALSE(resend(uid_, token_));
 }
 
 TEST_F(DevServerTest, GameStartSpendsHeartAndItemPriceOnTheServer) {

@@ -399,5 +399,24 @@ TEST_F(UserInfoTest, DesktopStoreKeepsThePasswordInItsOwnPrivateFileOnly) {
     EXPECT_FALSE(FileCredentialStore().Read(nullptr));
 }
 
+TEST_F(UserInfoTest, ALoginReplyWithoutItsRecordsKeepsTheHeldOnes) {
+    UserInfo* model = UserInfo::instance();
+    auto* user = new bi::UserInfo();
+    user->set_uid(7);
+    model->set_user_info(user);
+    auto* game = new bi::GameInfo();
+    game->set_heart(3);
+    model->set_game_info(game);
+    bp::PmBasicInfo reply;
+    reply.set_success(true);
+    reply.set_secure_token(std::string(20, 'x'));
+    model->OnConnectResponse(reply);
+    EXPECT_TRUE(model->loginState());
+    ASSERT_EQ(model->user_info(), user);
+    EXPECT_EQ(model->uid(), 7);
+    ASSERT_EQ(model->game_info(), game);
+    EXPECT_EQ(model->game_info()->heart(), 3);
+}
+
 }  // namespace
 }  // namespace zolt::test

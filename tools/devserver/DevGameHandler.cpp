@@ -134,9 +134,17 @@ bool DevGameHandler::Handle(const uint8_t* header, const std::string& body, std:
         case pt::REQUEST_RANKING: ok = Ranking(uid, body, reply); break;
         case pt::REQUEST_GAME_START: ok = GameStart(uid, body, reply); break;
         case pt::REQUEST_NOTICE_LIST: ok = NoticeList(uid, body, reply); break;
-        default: return finish(false, "unknown command");
+        default:
+            session.last_reply.clear();
+            state_.SaveSession(session);
+            return finish(false, "unknown command");
     }
-    if (!ok) return finish(false, "bad body");
+    if (!ok) {
+        // The re-send of a request that got no reply must not get another request's reply.
+        session.last_reply.clear();
+        state_.SaveSession(session);
+        return finish(false, "bad body");
+    }
     session.last_sequence = sequence;
     session.last_reply = *reply;
     state_.SaveSession(session);

@@ -173,6 +173,12 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
     gameThread_ = std::thread([this] { GameLoop(); });
     for (int i = 0; i < 2000 && !http_->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http_->is_running()) {
+        // Not listening yet: a stop now could miss it and leave its thread running.
+        *error = "the HTTPS server did not start listening";
+        Stop();
+        return false;
+    }
     return true;
 }
 

@@ -186,7 +186,7 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
             ok = static_cast<bool>(words >> from >> to) && byName.count(from) && byName.count(to);
             if (ok && kind == "pride") ok = static_cast<bool>(words >> type);
             if (ok && kind == "heart") {
-                Stmt s(db_, "INSERT INTO heart_messages (to_uid, from_uid, type) VALUES (?, ?, 1)");
+                Stmt s(db_, "INSERT INTO heart_messages (to_uid, from_uid, type) VALUES (?, ?, 100)");
                 ok = s.Bind(byName[to]).Bind(byName[from]).Run();
             } else if (ok) {
                 Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time)"
