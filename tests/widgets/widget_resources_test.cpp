@@ -1,7 +1,12 @@
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/game/GameHarness.h"
 #include "widgets/CommonBoxNode.h"
+#include "widgets/NumberType.h"
 
 namespace zolt::test {
 namespace {
@@ -39,6 +44,27 @@ TEST_F(WidgetResourcesTest, EveryWidgetImageIsInTheGeneratedTree) {
         } else {
             EXPECT_GE(static_cast<int>(texture->getPixelsWide()), c.minWidth);
             EXPECT_GE(static_cast<int>(texture->getPixelsHigh()), c.minHeight);
+        }
+    }
+}
+
+// The digit fonts are named at run time, so the walk over the code's literal names misses them:
+// every number type's sheet and frame list load, with glyphs 0 to 10 as high as the font's name
+// says.
+TEST_F(WidgetResourcesTest, EveryNumberTypesFontIsInTheGeneratedTree) {
+    if (!useGeneratedResources()) GTEST_SKIP() << "the generated resource tree was not built";
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (int t = 0; t < NUMBER_TYPE_COUNT; ++t) {
+        const std::string font = GetNumberFileName(static_cast<NumberType>(t));
+        SCOPED_TRACE(font);
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("number_layer/" + font + ".plist"));
+        const float height =
+            static_cast<float>(std::atoi(font.substr(font.find_first_of("0123456789")).c_str()));
+        for (int g = 0; g <= 10; ++g) {
+            const engine::SpriteFrame* frame =
+                cache->spriteFrameByName(font + "_" + std::to_string(g) + ".png");
+            ASSERT_NE(frame, nullptr) << g;
+            EXPECT_FLOAT_EQ(frame->getRect().size.height, height) << g;
         }
     }
 }
