@@ -166,10 +166,13 @@ TEST(ResourceKindsTest, SwfIsACompressedMovieOfItsSizeWithAGrowingBar) {
 
     swftest::RecordingProcessor player(data.get(), false);
     ASSERT_TRUE(player.Init());
-    ASSERT_EQ(1u, player.requests.size());
-    EXPECT_EQ(SwfImage::kLossless, player.requests[0].type);
+    // The picture and the bar: the player draws a shape only as its bitmap fill.
+    ASSERT_EQ(2u, player.requests.size());
+    for (const auto& request : player.requests) EXPECT_EQ(SwfImage::kLossless, request.type);
     EXPECT_EQ(90u, player.requests[0].width);
     EXPECT_EQ(60u, player.requests[0].height);
+    EXPECT_EQ(90u, player.requests[1].width);
+    EXPECT_EQ(4u, player.requests[1].height);
     // Depth 1: the bitmap-filled picture; depth 2: the bar along the bottom, 1/5 wider each frame.
     for (int i = 1; i <= frames; ++i) {
         SCOPED_TRACE(i);
@@ -178,6 +181,7 @@ TEST(ResourceKindsTest, SwfIsACompressedMovieOfItsSizeWithAGrowingBar) {
         EXPECT_EQ("S#2 {0:I img1}", player.children.find(1)->second->Dump());
         const swftest::RecordingNode* bar = player.children.find(2)->second;
         EXPECT_EQ(3u, bar->tag()->character_id);
+        EXPECT_NE(std::string::npos, bar->Dump().find("{0:I img4}")) << bar->Dump();
         EXPECT_NEAR(static_cast<float>(i) / frames, bar->transform.scale_x, 1e-4);
         EXPECT_EQ(1.0f, bar->transform.scale_y);
         EXPECT_EQ(60.0f - 4, bar->transform.translate_y);

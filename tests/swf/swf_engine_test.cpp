@@ -270,6 +270,7 @@ TEST_F(SwfEngine, FrameClockAddsWholeMillisecondsAndTakesOutWholeFrames) {
       {{0.1f, 33, 3, 1}},
       {{0.25f, 33, 7, 19}},  // a stall advances several frames at once
       {{0.0f, 33, 0, 0}, {0.0f, 33, 0, 0}},
+      {{0.033f, 33, 1, 0}, {0.099f, 33, 3, 0}},  // whole-millisecond ticks lose nothing
       {{0.03125f, 33, 0, 31}, {1.0f, 0, 0, 31}},  // a frame length of 0 advances nothing
   };
   for (size_t r = 0; r < runs.size(); ++r) {

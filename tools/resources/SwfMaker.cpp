@@ -14,29 +14,6 @@ namespace {
 constexpr uint8_t kPictureAlpha = 144;  // the board stays visible under a full-screen animation
 constexpr int kTwips = 20;
 
-swftest::Bytes barShape(int width, int height, swftest::Rgba colour) {
-    swftest::ShapeDesc desc;
-    desc.id = kSwfBarShapeId;
-    desc.bounds = {0, width * kTwips, 0, height * kTwips, -1};
-    swftest::FillStyle solid;
-    solid.type = 0x00;
-    solid.color = colour;
-    desc.fills = {solid};
-    desc.fill_bits = 1;
-    desc.line_bits = 0;
-    return swftest::DefineShapeBody(swftest::kDefineShape, desc, [&](swftest::ShapeRecordWriter& r) {
-        swftest::StyleChange c;
-        c.move_to = true;
-        c.fill_style0 = 1;
-        r.Change(c);
-        r.Straight(width * kTwips, 0);
-        r.Straight(0, height * kTwips);
-        r.Straight(-width * kTwips, 0);
-        r.Straight(0, -height * kTwips);
-        r.End();
-    });
-}
-
 swftest::Bytes placeBar(bool first, int frame, int frames, int y) {
     swftest::PlaceObject p;
     p.depth = kSwfBarDepth;
@@ -72,7 +49,13 @@ std::vector<uint8_t> makeSwf(const ManifestEntry& e, TextPainter& text) {
                                       static_cast<uint16_t>(e.height), Zlib(picture.premultipliedArgb()))));
     append(Tag(kDefineShape, BitmapRectShapeBody(kDefineShape, kSwfPictureShapeId, kSwfBitmapId,
                                                  e.width * kTwips, e.height * kTwips)));
-    append(Tag(kDefineShape, barShape(e.width, barHeight, swftest::Rgba{ink.r, ink.g, ink.b, 255})));
+    // The player draws a shape only as its bitmap fill, so the bar is a bitmap too.
+    Canvas bar(e.width, barHeight, Colour{ink.r, ink.g, ink.b, 255});
+    append(Tag(kDefineBitsLossless2,
+               DefineBitsLosslessBody(kSwfBarBitmapId, 5, static_cast<uint16_t>(e.width),
+                                      static_cast<uint16_t>(barHeight), Zlib(bar.premultipliedArgb()))));
+    append(Tag(kDefineShape, BitmapRectShapeBody(kDefineShape, kSwfBarShapeId, kSwfBarBitmapId,
+                                                 e.width * kTwips, barHeight * kTwips)));
     PlaceObject picturePlace;
     picturePlace.depth = kSwfPictureDepth;
     picturePlace.character_id = kSwfPictureShapeId;
