@@ -3,18 +3,12 @@
 // the other by their close buttons.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DovraLib/src/CreateDovraObject.h"
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/Menu.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Sprite.h"
-#include "shell/RandomWrapper.h"
-#include "support/game/GameHarness.h"
-#include "support/render/GLHarness.h"
 #include "widgets/ChainPopup.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
@@ -22,6 +16,8 @@
 #include "widgets/ListViewItem.h"
 #include "widgets/NumberNode.h"
 #include "widgets/PopupManager.h"
+
+#include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;
 
@@ -55,45 +51,14 @@ public:
     void Close(engine::Ref* sender) { ConfirmButtonClick(sender); }
 };
 
-class ListAndQueueLookGL : public GLHarness {
+class ListAndQueueLookGL : public WidgetLookHarness {
 protected:
-    void SetUp() override {
-        GLHarness::SetUp();
-        if (!GameHarness::hasGeneratedResources()) GTEST_SKIP() << "no generated resource tree";
-        engine::FileUtils::getInstance()->setResourceRoot(GameHarness::generatedResourceDir());
-        RandomWrapper::instance()->Seed(1);
-    }
     void TearDown() override {
         while (PopupManager::instance()->PopNextLayer()) {
         }
-        RandomWrapper::instance()->Seed(1);
-        GLHarness::TearDown();
-    }
-
-    engine::Scene* screen() {
-        engine::Scene* scene = startScene();
-        engine::Sprite* back = engine::Sprite::create("back_normal.jpg");
-        back->setAnchorPoint(engine::Point(0, 0));
-        scene->addChild(back);
-        return scene;
-    }
-
-    // Writes the frame to /tmp when ZOLT_DUMP_FRAMES is set, for a look with an image viewer.
-    void dump(const char* name) {
-        if (std::getenv("ZOLT_DUMP_FRAMES") == nullptr) return;
-        std::vector<uint8_t> px;
-        ASSERT_TRUE(view()->readPixels(0, 0, frameWidth_, frameHeight_, px));
-        std::vector<uint8_t> rows(px.size());
-        const size_t stride = static_cast<size_t>(frameWidth_) * 4;
-        for (int y = 0; y < frameHeight_; ++y)
-            std::copy_n(&px[static_cast<size_t>(frameHeight_ - 1 - y) * stride], stride, &rows[y * stride]);
-        writeFile(std::string("/tmp/zolt_look_") + name + ".png", encodePng(rows, frameWidth_, frameHeight_));
+        WidgetLookHarness::TearDown();
     }
 };
-
-bool same(const Pixel& a, const Pixel& b) {
-    return near(a, b, 3);
-}
 
 // A list of 520 x 450 at (60, 260): ten rows of 100, each a white box with its number and a
 // button. The fifth row crosses the bottom edge; after a drag of 150 up the second row crosses the

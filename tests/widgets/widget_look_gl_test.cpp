@@ -2,62 +2,21 @@
 // screen, the loading overlay, and a framed box.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Sprite.h"
-#include "shell/RandomWrapper.h"
-#include "support/game/GameHarness.h"
-#include "support/render/GLHarness.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/PopupTextOk.h"
 #include "widgets/SwitchLayer.h"
+
+#include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;
 
 namespace {
 
-class WidgetLookGL : public GLHarness {
-protected:
-    void SetUp() override {
-        GLHarness::SetUp();
-        if (!GameHarness::hasGeneratedResources()) GTEST_SKIP() << "no generated resource tree";
-        engine::FileUtils::getInstance()->setResourceRoot(GameHarness::generatedResourceDir());
-        RandomWrapper::instance()->Seed(1);
-    }
-    void TearDown() override {
-        RandomWrapper::instance()->Seed(1);
-        GLHarness::TearDown();
-    }
-
-    // A screen under the widget: the lobby background.
-    engine::Scene* screen() {
-        engine::Scene* scene = startScene();
-        engine::Sprite* back = engine::Sprite::create("back_normal.jpg");
-        back->setAnchorPoint(engine::Point(0, 0));
-        scene->addChild(back);
-        return scene;
-    }
-
-    // Writes the frame to /tmp when ZOLT_DUMP_FRAMES is set, for a look with an image viewer.
-    void dump(const char* name) {
-        if (std::getenv("ZOLT_DUMP_FRAMES") == nullptr) return;
-        std::vector<uint8_t> px;
-        ASSERT_TRUE(view()->readPixels(0, 0, frameWidth_, frameHeight_, px));
-        std::vector<uint8_t> rows(px.size());
-        const size_t stride = static_cast<size_t>(frameWidth_) * 4;
-        for (int y = 0; y < frameHeight_; ++y)
-            std::copy_n(&px[static_cast<size_t>(frameHeight_ - 1 - y) * stride], stride, &rows[y * stride]);
-        writeFile(std::string("/tmp/zolt_look_") + name + ".png", encodePng(rows, frameWidth_, frameHeight_));
-    }
-};
-
-bool same(const Pixel& a, const Pixel& b) {
-    return near(a, b, 3);
-}
+class WidgetLookGL : public WidgetLookHarness {};
 
 // The default box at 618 x 663 around (320, 480): its edges at x 11 and 629, y 148.5 and 811.5,
 // and its image's borders (left 85, top 82, right 73, bottom 77) drawn unscaled.
