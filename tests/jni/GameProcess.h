@@ -2,9 +2,6 @@
 // Running the game library in a process of its own: a temporary resource tree with the exit
 // question's pictures and the text tables, a temporary writable directory, and the program's
 // output.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +10,12 @@
 #include <vector>
 
 #include "assets/ImageWriter.h"
+#include "engine_services/ProcessRunner.h"
 
 namespace zolt::test {
 
 // The exit question's Yes button, in frame pixels from the top left of a 640 x 960 frame.
 constexpr const char* kYesButton = "245,585";
-
-struct ProcessResult {
-    int exitCode = -1;
-    std::string output;
-};
 
 class GameDirs {
 public:
@@ -68,31 +61,5 @@ private:
     }
     std::string root_;
 };
-
-inline std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs the command with every argument quoted, bounded by `timeout`.
-inline ProcessResult run(const std::vector<std::string>& argv, int timeoutSeconds = 90) {
-    std::string cmd = "timeout " + std::to_string(timeoutSeconds);
-    for (const auto& a : argv) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    ProcessResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-inline bool contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
 
 }  // namespace zolt::test

@@ -20,7 +20,7 @@ TEST(GameHost, BackAndYesEndTheGame) {
           std::string("300"), std::string("--back@5"), std::string("--back@6"), std::string("--screenshot"),
           shot + "@8", std::string("--tap"), std::string(kYesButton) + "@10"})
         argv.push_back(a);
-    const ProcessResult r = run(argv);
+    const ProcessResult r = runProcess(argv, 90);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "zolt_host: 11 frames, the game ended")) << r.output;
     EXPECT_TRUE(std::filesystem::exists(shot)) << r.output;
@@ -33,7 +33,7 @@ TEST(GameHost, BackAloneLeavesTheGameRunning) {
     for (const char* a : {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY,
                           "--frames", "20", "--back@5"})
         argv.push_back(a);
-    const ProcessResult r = run(argv);
+    const ProcessResult r = runProcess(argv, 90);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "zolt_host: 20 frames\n")) << r.output;
 }

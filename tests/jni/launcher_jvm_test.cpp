@@ -39,7 +39,7 @@ TEST(GameInJvm, TheDesktopLauncherRunsTheGameUntilBackAndYes) {
           std::string("--library"), std::string("game"), std::string("--frames"), std::string("300"),
           std::string("--back@5"), std::string("--tap"), std::string(kYesButton) + "@10"})
         argv.push_back(a);
-    expectEndedThroughTheBridge(run(argv), dirs, "DesktopLauncher: 11 frames, engine ended");
+    expectEndedThroughTheBridge(runProcess(argv, 90), dirs, "DesktopLauncher: 11 frames, engine ended");
 }
 
 TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
@@ -52,7 +52,7 @@ TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
           std::string("--frames"), std::string("300"), std::string("--back@5"), std::string("--tap"),
           std::string(kYesButton) + "@10"})
         argv.push_back(a);
-    const ProcessResult r = run(argv);
+    const ProcessResult r = runProcess(argv, 90);
     EXPECT_TRUE(contains(r.output, "the Java side runs in a VM")) << r.output;
     expectEndedThroughTheBridge(r, dirs, "zolt_host: 11 frames, the game ended");
 
@@ -62,7 +62,7 @@ TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
     for (const char* a :
          {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_GAME_LIBRARY, "--frames", "3"})
         noJava.push_back(a);
-    const ProcessResult control = run(noJava);
+    const ProcessResult control = runProcess(noJava, 90);
     ASSERT_EQ(control.exitCode, 0) << control.output;
     EXPECT_TRUE(contains(alone.readWritable("UserDefault.xml"), "tnumber")) << control.output;
 }
