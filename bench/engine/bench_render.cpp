@@ -10,6 +10,7 @@
 #include "engine/render/GLView.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/HeadlessFrame.h"
 
 namespace {
 
@@ -17,17 +18,9 @@ constexpr int kSprites = 500;
 constexpr int kTextures = 8;
 
 void renderSprites(benchmark::State& state, bool grouped) {
+    if (!zolt::bench::StartHeadlessFrame(state)) return;
     engine::Director* d = engine::Director::getInstance();
-    d->reset();
     engine::GLView* view = engine::GLView::sharedOpenGLView();
-    view->setFrameSize(640, 960);
-    if (!view->hasGLContext() && !view->createHeadlessContext()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    d->setOpenGLView(view);
-    d->setRenderer(view);
-    d->setGLDefaultValues();
 
     std::vector<engine::Texture2D*> textures;
     for (int t = 0; t < kTextures; ++t) {

@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "assets/SwfTagWriter.h"
 #include "assets/SwfWriter.h"
+#include "support/HeadlessFrame.h"
 
 namespace {
 
@@ -74,17 +75,7 @@ swftest::Bytes LoopMovie() {
 }
 
 bool SetUpContext(benchmark::State& state) {
-    engine::Director* d = engine::Director::getInstance();
-    d->reset();
-    engine::GLView* view = engine::GLView::sharedOpenGLView();
-    view->setFrameSize(640, 960);
-    if (!view->hasGLContext() && !view->createHeadlessContext()) {
-        state.SkipWithError("no headless GL context");
-        return false;
-    }
-    d->setOpenGLView(view);
-    d->setRenderer(view);
-    d->setGLDefaultValues();
+    if (!zolt::bench::StartHeadlessFrame(state)) return false;
     CSingleton<DovraLibManager>::Get()->Init(33);
     return true;
 }

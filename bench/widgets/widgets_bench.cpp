@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Label.h"
+#include "support/HeadlessFrame.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewItem.h"
 
@@ -41,17 +42,9 @@ engine::Texture2D* MakeTexture(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void BM_ListViewDragFrame50Rows(benchmark::State& state) {
+    if (!zolt::bench::StartHeadlessFrame(state)) return;
     engine::Director* d = engine::Director::getInstance();
-    d->reset();
     engine::GLView* view = engine::GLView::sharedOpenGLView();
-    view->setFrameSize(640, 960);
-    if (!view->hasGLContext() && !view->createHeadlessContext()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    d->setOpenGLView(view);
-    d->setRenderer(view);
-    d->setGLDefaultValues();
 
     engine::Texture2D* picture = MakeTexture(200, 120, 40);
     engine::Texture2D* button = MakeTexture(40, 160, 220);

@@ -1,0 +1,27 @@
+#pragma once
+// The common start of the GL benchmarks: a reset director drawing into a headless 640 x 960
+// context. False (with the benchmark marked skipped) when no context can be made.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/base/Director.h"
+#include "engine/render/GLView.h"
+
+namespace zolt::bench {
+
+inline bool StartHeadlessFrame(benchmark::State& state) {
+    engine::Director* d = engine::Director::getInstance();
+    d->reset();
+    engine::GLView* view = engine::GLView::sharedOpenGLView();
+    view->setFrameSize(640, 960);
+    if (!view->hasGLContext() && !view->createHeadlessContext()) {
+        state.SkipWithError("no headless GL context");
+        return false;
+    }
+    d->setOpenGLView(view);
+    d->setRenderer(view);
+    d->setGLDefaultValues();
+    return true;
+}
+
+}  // namespace zolt::bench
