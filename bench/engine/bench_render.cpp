@@ -20,7 +20,6 @@ constexpr int kTextures = 8;
 void renderSprites(benchmark::State& state, bool grouped) {
     if (!zolt::bench::StartHeadlessFrame(state)) return;
     engine::Director* d = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::sharedOpenGLView();
 
     std::vector<engine::Texture2D*> textures;
     for (int t = 0; t < kTextures; ++t) {
@@ -46,11 +45,7 @@ void renderSprites(benchmark::State& state, bool grouped) {
     }
     d->stepFrame(0);
     for (auto _ : state) {
-        d->stepFrame(1.0f / 64);
-        view->swapBuffers();
-        std::vector<uint8_t> px;
-        view->readPixels(0, 0, 1, 1, px);  // waits for the frame to finish
-        benchmark::DoNotOptimize(px.data());
+        zolt::bench::DrawFrame(1.0f / 64);
     }
     state.counters["draw_calls"] = d->getDrawCalls();
     d->reset();

@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Director.h"
 #include "engine/render/GLView.h"
 
@@ -22,6 +25,16 @@ inline bool StartHeadlessFrame(benchmark::State& state) {
     d->setRenderer(view);
     d->setGLDefaultValues();
     return true;
+}
+
+// One frame: a step of dt, drawn and finished (the one-pixel read waits for the GPU).
+inline void DrawFrame(float dt) {
+    engine::Director::getInstance()->stepFrame(dt);
+    engine::GLView* view = engine::GLView::sharedOpenGLView();
+    view->swapBuffers();
+    std::vector<uint8_t> px;
+    view->readPixels(0, 0, 1, 1, px);
+    benchmark::DoNotOptimize(px.data());
 }
 
 }  // namespace zolt::bench

@@ -86,14 +86,9 @@ engine::Point Cell(int i) {
 
 void RunFrames(benchmark::State& state) {
     engine::Director* d = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::sharedOpenGLView();
     d->stepFrame(0);
     for (auto _ : state) {
-        d->stepFrame(1.0f / 60);
-        view->swapBuffers();
-        std::vector<uint8_t> px;
-        view->readPixels(0, 0, 1, 1, px);  // waits for the frame to finish
-        benchmark::DoNotOptimize(px.data());
+        zolt::bench::DrawFrame(1.0f / 60);
     }
     state.counters["draw_calls"] = d->getDrawCalls();
     d->reset();

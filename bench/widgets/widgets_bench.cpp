@@ -44,7 +44,6 @@ engine::Texture2D* MakeTexture(uint8_t r, uint8_t g, uint8_t b) {
 void BM_ListViewDragFrame50Rows(benchmark::State& state) {
     if (!zolt::bench::StartHeadlessFrame(state)) return;
     engine::Director* d = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::sharedOpenGLView();
 
     engine::Texture2D* picture = MakeTexture(200, 120, 40);
     engine::Texture2D* button = MakeTexture(40, 160, 220);
@@ -84,11 +83,7 @@ void BM_ListViewDragFrame50Rows(benchmark::State& state) {
     for (auto _ : state) {
         finger.y += (frame++ / 40) % 2 == 0 ? 8 : -8;
         input->touchMoved(0, finger);
-        d->stepFrame(1.0f / 64);
-        view->swapBuffers();
-        std::vector<uint8_t> px;
-        view->readPixels(0, 0, 1, 1, px);  // waits for the frame to finish
-        benchmark::DoNotOptimize(px.data());
+        zolt::bench::DrawFrame(1.0f / 64);
     }
     state.counters["draw_calls"] = d->getDrawCalls();
     state.counters["scrolled"] = list->base_node()->getPositionY() - list->TopPosition();

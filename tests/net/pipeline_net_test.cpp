@@ -37,20 +37,6 @@ bp::PmResponseRanking RankingReply(int version) {
     return r;
 }
 
-// Every client log file of the writable directory, concatenated.
-std::string ReadClientLog(const std::string& dir) {
-    std::string all;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(".log.", 0) != 0 || name == ".log.filelist.dat") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        all += bytes.str();
-    }
-    return all;
-}
-
 // A screen that counts its replies and knows when it is freed.
 class CountingLayer : public engine::Layer {
 public:
@@ -292,7 +278,7 @@ TEST_F(PipelineTest, AReplyOfAnotherCommandIsLoggedAndStillParsed) {
     int version = 0;
     SendRanking(&version);
     ASSERT_TRUE(stepUntil([&] { return version == 9; }));
-    const std::string log = ReadClientLog(writableDir());
+    const std::string log = clientLog();
     EXPECT_NE(log.find("reply command 4 where 6 was expected"), std::string::npos) << log;
 }
 

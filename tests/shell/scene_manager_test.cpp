@@ -40,18 +40,6 @@ protected:
     SceneManager* manager() { return SceneManager::instance(); }
     PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
 
-    // Every client log line written so far.
-    std::string clientLog() {
-        std::string all;
-        for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
-            if (!Logger::IsLogFileName(entry.path().filename().string())) continue;
-            std::ifstream in(entry.path());
-            std::ostringstream out;
-            out << in.rdbuf();
-            all += out.str();
-        }
-        return all;
-    }
 };
 
 // The z-order of the first direct child of type T, or -100 when there is none; n counts them.
@@ -115,7 +103,9 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         ASSERT_NE(pending, nullptr);
         EXPECT_EQ(sceneTypeOf(pending), c.type);
         EXPECT_EQ(pending->getTag(), c.tag);
-        if (kClassNames[c.type][0] != '\0') EXPECT_EQ(findByText(pending, kClassNames[c.type]).size(), 1u);
+        if (kClassNames[c.type][0] != '\0') {
+            EXPECT_EQ(findByText(pending, kClassNames[c.type]).size(), 1u);
+        }
         EXPECT_EQ(pending->getUserObject(), static_cast<engine::Ref*>(manager()->go_to_loading()));
 
         int n = 0;

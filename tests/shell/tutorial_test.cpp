@@ -56,17 +56,6 @@ protected:
         store()->reload();
         return {store()->getIntegerForKey("tuto_state", -1), store()->getIntegerForKey("tuto_step", -1)};
     }
-    std::string clientLog() {
-        std::string all;
-        for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
-            if (!Logger::IsLogFileName(entry.path().filename().string())) continue;
-            std::ifstream in(entry.path());
-            std::ostringstream out;
-            out << in.rdbuf();
-            all += out.str();
-        }
-        return all;
-    }
 };
 
 // What the player records hold after a step: untouched, empty records keeping the stored

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -77,6 +79,18 @@ void GameHarness::TearDown() {
     director()->setOpenGLView(nullptr);
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
+}
+
+std::string GameHarness::clientLog() const {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
+        if (!Logger::IsLogFileName(entry.path().filename().string())) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        all += out.str();
+    }
+    return all;
 }
 
 void GameHarness::setPlayerUid(int64_t uid) {

@@ -39,6 +39,8 @@ protected:
     // Gives the player model an account record with this uid (0 removes it).
     void setPlayerUid(int64_t uid);
     RecordingPlatformBackend& platform() { return platform_; }
+    // Every client log file of the writable directory, concatenated.
+    std::string clientLog() const;
 
     // Starts the game as a host does: the renderer's first initialisation with this frame size
     // (the application object, its launch and the loading scene), then one frame so that the
