@@ -37,6 +37,7 @@ protected:
 
 TEST_F(GameApplicationTest, TheFirstInitialisationLaunchesTheGameWithTheLoadingScene) {
     ASSERT_EQ(director()->getOpenGLView(), nullptr);
+    SceneManager::InstallTable(nullptr);  // the launch installs the scene table itself
     GameRendererInit(480, 800);
     auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
     ASSERT_NE(app, nullptr);
