@@ -342,9 +342,9 @@ TEST_F(DevServerTest, ResendOfAConnectIsNeverAnswered) {
     const std::string zero(20, '\0');
     EXPECT_FALSE(Resend(-1, zero));  // before the first login
     ASSERT_TRUE(Login(kUser, kPassword).success());
-    EXPECT_FALSE(Resend(uid_, zero));
-    // The session keeps no reply from its connect, under any token.
+    // The session keeps no reply from its connect, not even under its own token.
     EXPECT_FALSE(Resend(uid_, token_));
+    EXPECT_FALSE(Resend(uid_, zero));
     ASSERT_TRUE(Login(kUser, kPassword).success());
     EXPECT_FALSE(Resend(uid_, zero));
 }
