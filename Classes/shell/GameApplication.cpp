@@ -12,6 +12,7 @@
 #include "net/MobileNetwork.h"
 #include "play/GameLogic.h"
 #include "shell/Migration.h"
+#include "shell/Platform.h"
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "shell/TextManager.h"
@@ -25,6 +26,8 @@ const unsigned kAnimationFrameLength = 33;
 GameApplication::~GameApplication() {
     CSingleton<MobileNetwork>::Get()->Quit();
     SoundSystem::AppEnd();
+    // A payment result that comes back after the end is dropped.
+    Platform::Reset();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -33,6 +36,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setOpenGLView(view);
     view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
+    Platform::StartResultDelivery();
     Migration::instance();
     TextManager::instance()->Init();
     CSingleton<DovraLibManager>::Get()->Init(kAnimationFrameLength);
