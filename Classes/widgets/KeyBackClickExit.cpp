@@ -10,13 +10,11 @@ const DefaultTextType kExitQuestion = 103;
 }
 
 KeyBackClickExit* KeyBackClickExit::create() {
-    return engine::createDefault<KeyBackClickExit>();
+    return engine::createWith<KeyBackClickExit>(&engine::Layer::init);
 }
 
-bool KeyBackClickExit::init() {
-    if (!Layer::init()) return false;
-    setKeypadEnabled(true);
-    return true;
+KeyBackClickExit::KeyBackClickExit() {
+    keypadEnabled_ = true;
 }
 
 void KeyBackClickExit::keyBackClicked() {

@@ -3,13 +3,11 @@
 #include "shell/SceneManager.h"
 
 KeyBackClickMainmenu* KeyBackClickMainmenu::create() {
-    return engine::createDefault<KeyBackClickMainmenu>();
+    return engine::createWith<KeyBackClickMainmenu>(&engine::Layer::init);
 }
 
-bool KeyBackClickMainmenu::init() {
-    if (!Layer::init()) return false;
-    setKeypadEnabled(true);
-    return true;
+KeyBackClickMainmenu::KeyBackClickMainmenu() {
+    keypadEnabled_ = true;
 }
 
 void KeyBackClickMainmenu::keyBackClicked() {

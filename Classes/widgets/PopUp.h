@@ -5,10 +5,14 @@
 // A screen adds the popup as a child of one of its full-screen layers, at the origin.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/nodes/Layer.h"
 #include "foundation/Containers.h"
 
+namespace engine {
+class Menu;
+}
 class CommonBoxNode;
 
 class PopUp : public engine::Layer {
@@ -39,6 +43,11 @@ public:
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
 
 protected:
+    // The button step of the popup bases: the menu held in slot leaves its parent (whichever
+    // box holds it) with clean-up, then the menu from build (a virtual CreateXBtn, which makes
+    // its button with MakeButtonMenu) is stored in slot and added to the box.
+    void RebuildBoxButton(engine::Menu*& slot, const std::function<engine::Menu*()>& build);
+
     CommonBoxNode* box_ = nullptr;  // child of the popup
     unsigned width_ = 618;
     unsigned height_ = 663;

@@ -1,7 +1,6 @@
 #include "widgets/PopupTextOk.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/nodes/Menu.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/PopupButtons.h"
 #include "widgets/PopupText.h"
@@ -44,13 +43,9 @@ bool PopupTextOk::initWithPopupText(const char* text, engine::CallFunc* okCallba
 }
 
 engine::Menu* PopupTextOk::CreateConfirmBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupConfirmLook, this, static_cast<engine::MenuSelector>(&PopupTextOk::ConfirmButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2, kButtonY);
+    return MakeButtonMenu({kPopupConfirmLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextOk::ConfirmButtonClick));
 }
 
 void PopupTextOk::ConfirmButtonClick(engine::Ref*) {

@@ -1,7 +1,6 @@
 #include "widgets/PopupTextYesNo.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/nodes/Menu.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/PopupButtons.h"
 #include "widgets/PopupText.h"
@@ -49,23 +48,15 @@ bool PopupTextYesNo::initWithPopupText(const char* text, engine::CallFunc* yesCa
 }
 
 engine::Menu* PopupTextYesNo::CreateYesBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupSmallYesLook, this, static_cast<engine::MenuSelector>(&PopupTextYesNo::YesButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2 - kButtonOffset, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2 - kButtonOffset, kButtonY);
+    return MakeButtonMenu({kPopupSmallYesLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextYesNo::YesButtonClick));
 }
 
 engine::Menu* PopupTextYesNo::CreateNoBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupSmallNoLook, this, static_cast<engine::MenuSelector>(&PopupTextYesNo::NoButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2 + kButtonOffset, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2 + kButtonOffset, kButtonY);
+    return MakeButtonMenu({kPopupSmallNoLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextYesNo::NoButtonClick));
 }
 
 void PopupTextYesNo::YesButtonClick(engine::Ref*) {
