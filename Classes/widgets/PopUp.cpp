@@ -34,6 +34,7 @@ bool PopUp::initWithoutBg() {
     if (!box) return false;
     box_ = box;
     addChild(box_);
+    AddButtons();
     return true;
 }
 

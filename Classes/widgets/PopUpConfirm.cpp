@@ -12,16 +12,7 @@ engine::Menu* PopUpConfirm::CreateConfirmBtn() {
                           static_cast<engine::MenuSelector>(&PopUpConfirm::ConfirmButtonClick));
 }
 
-bool PopUpConfirm::init() {
-    return PopUp::init() && AddButton();
-}
-
-bool PopUpConfirm::initWithoutBg() {
-    return PopUp::initWithoutBg() && AddButton();
-}
-
-bool PopUpConfirm::AddButton() {
+void PopUpConfirm::AddButtons() {
     RebuildBoxButton(confirm_menu_, [this] { return CreateConfirmBtn(); });
     setKeypadEnabled(true);
-    return true;
 }

@@ -20,17 +20,8 @@ engine::Menu* PopUpYesNo::CreateNoBtn() {
                           static_cast<engine::MenuSelector>(&PopUpYesNo::NoButtonClick));
 }
 
-bool PopUpYesNo::init() {
-    return PopUp::init() && AddButtons();
-}
-
-bool PopUpYesNo::initWithoutBg() {
-    return PopUp::initWithoutBg() && AddButtons();
-}
-
-bool PopUpYesNo::AddButtons() {
+void PopUpYesNo::AddButtons() {
     RebuildBoxButton(yes_menu_, [this] { return CreateYesBtn(); });
     RebuildBoxButton(no_menu_, [this] { return CreateNoBtn(); });
     setKeypadEnabled(true);
-    return true;
 }

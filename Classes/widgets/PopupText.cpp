@@ -1,7 +1,9 @@
 #include "widgets/PopupText.h"
 
 #include "engine/actions/ActionInstant.h"
+#include "widgets/CommonBoxNode.h"
 #include "widgets/Place.h"
+#include "widgets/PopUp.h"
 
 namespace {
 const engine::Color3B kBlack(0, 0, 0);
@@ -14,6 +16,19 @@ void AddPopupDim(engine::Node* popup) {
 
 void AddPopupText(engine::Node* box, const char* text, float fontSize, float x, float y) {
     PlaceLabel(box, {text, "", fontSize, {{0.5f, 0.5f}, {x, y}}, kBlack});
+}
+
+bool InitTextPopup(PopUp* popup, const TextPopupLook& look) {
+    if (!popup->PopUp::initWithoutBg()) return false;
+    popup->SetPopUpSize(look.width, look.height, true);
+    return true;
+}
+
+bool AddTextPopupContent(PopUp* popup, const char* text, const TextPopupLook& look) {
+    AddPopupDim(popup);
+    if (!popup->PopUp::initWithoutBg()) return false;
+    AddPopupText(popup->box(), text, look.fontSize, look.text.x, look.text.y);
+    return true;
 }
 
 void HoldPopupCallback(engine::CallFunc*& slot, engine::CallFunc* callback) {

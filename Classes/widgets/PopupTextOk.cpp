@@ -1,16 +1,11 @@
 #include "widgets/PopupTextOk.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "widgets/CommonBoxNode.h"
 #include "widgets/PopupButtons.h"
 #include "widgets/PopupText.h"
 
 namespace {
-const unsigned kWidth = 500;
-const unsigned kHeight = 350;
-const float kFontSize = 25;
-const float kTextX = 250;
-const float kTextY = 220;
+const TextPopupLook kLook = {500, 350, 25, {250, 220}};
 const float kButtonY = 20;
 }  // namespace
 
@@ -19,9 +14,7 @@ PopupTextOk* PopupTextOk::create() {
 }
 
 PopupTextOk* PopupTextOk::create(const char* text, engine::CallFunc* okCallback) {
-    PopupTextOk* popup = create();
-    if (popup) popup->initWithPopupText(text, okCallback);
-    return popup;
+    return CreateTextPopup<PopupTextOk>(text, okCallback);
 }
 
 PopupTextOk::~PopupTextOk() {
@@ -29,15 +22,11 @@ PopupTextOk::~PopupTextOk() {
 }
 
 bool PopupTextOk::init() {
-    if (!PopUpConfirm::initWithoutBg()) return false;
-    SetPopUpSize(kWidth, kHeight, true);
-    return true;
+    return InitTextPopup(this, kLook);
 }
 
 bool PopupTextOk::initWithPopupText(const char* text, engine::CallFunc* okCallback) {
-    AddPopupDim(this);
-    if (!PopUpConfirm::initWithoutBg()) return false;
-    AddPopupText(box_, text, kFontSize, kTextX, kTextY);
+    if (!AddTextPopupContent(this, text, kLook)) return false;
     HoldPopupCallback(ok_callback_, okCallback);
     return true;
 }
