@@ -27,7 +27,7 @@ bool IsSet(const std::string& value) {
 }  // namespace
 
 PreGameCheckDirector* PreGameCheckDirector::create() {
-    return engine::createWith<PreGameCheckDirector>(&PreGameCheckDirector::init);
+    return engine::createDefault<PreGameCheckDirector>();
 }
 
 bool PreGameCheckDirector::init() {

@@ -14,7 +14,7 @@ const SpriteLook kCover = {"blank.png", {0, 0, 600, 800}, {{0, 0}, {0, 0}}, engi
 }  // namespace
 
 BlackBox* BlackBox::create() {
-    return engine::createWith<BlackBox>(&BlackBox::init);
+    return engine::createDefault<BlackBox>();
 }
 
 BlackBox* BlackBox::create(unsigned width, unsigned height) {

@@ -17,7 +17,7 @@
 template <typename T>
 class EffectWrapper : public engine::Ref {
 public:
-    static EffectWrapper* create() { return engine::createWith<EffectWrapper>(&EffectWrapper::init); }
+    static EffectWrapper* create() { return engine::createDefault<EffectWrapper>(); }
 
     static EffectWrapper* create(T* node, float duration) {
         return engine::createWith<EffectWrapper>(&EffectWrapper::initWithNode, node, duration);

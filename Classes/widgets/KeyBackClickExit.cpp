@@ -10,7 +10,7 @@ const DefaultTextType kExitQuestion = 103;
 }
 
 KeyBackClickExit* KeyBackClickExit::create() {
-    return engine::createWith<KeyBackClickExit>(&engine::Layer::init);
+    return engine::createDefault<KeyBackClickExit>();
 }
 
 KeyBackClickExit::KeyBackClickExit() {

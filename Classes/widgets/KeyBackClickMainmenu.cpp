@@ -3,7 +3,7 @@
 #include "shell/SceneManager.h"
 
 KeyBackClickMainmenu* KeyBackClickMainmenu::create() {
-    return engine::createWith<KeyBackClickMainmenu>(&engine::Layer::init);
+    return engine::createDefault<KeyBackClickMainmenu>();
 }
 
 KeyBackClickMainmenu::KeyBackClickMainmenu() {

@@ -32,7 +32,7 @@ void NumberNode::SetScoreSound(std::function<void()> play) {
 }
 
 NumberNode* NumberNode::create() {
-    return engine::createWith<NumberNode>(&NumberNode::init);
+    return engine::createDefault<NumberNode>();
 }
 
 NumberNode* NumberNode::create(NumberType type, unsigned number, bool separators) {

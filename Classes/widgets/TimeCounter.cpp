@@ -15,7 +15,7 @@ engine::ScheduleSelector tickSelector() {
 }  // namespace
 
 TimeCounter* TimeCounter::create() {
-    return engine::createWith<TimeCounter>(&TimeCounter::init);
+    return engine::createDefault<TimeCounter>();
 }
 
 TimeCounter::~TimeCounter() {
