@@ -15,7 +15,8 @@ const engine::Size kScreen(640, 960);
 const float kTipScale = 2.0f;
 const float kMessageDelay = 10.0f;
 const Placement kOrigin = {{0, 0}, {0, 0}};
-const SpriteLook kDim = {"blank.png", {0, 0, 640, 960}, kOrigin, engine::Color3B(0, 0, 0), 192};
+const SpriteLook kDim = {
+    "blank.png", {0, 0, kScreen.width, kScreen.height}, kOrigin, engine::Color3B(0, 0, 0), 192};
 const SpriteLook kMessage = {"loading/msg_network.png", {}, {{0.5f, 0}, {320, 50}}};
 }  // namespace
 
