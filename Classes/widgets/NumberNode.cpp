@@ -41,13 +41,7 @@ void NumberNode::SetScoreSound(std::function<void()> play) {
 }
 
 NumberNode* NumberNode::create() {
-    auto* node = new NumberNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createDefault<NumberNode>();
 }
 
 NumberNode* NumberNode::create(NumberType type, unsigned number, bool separators) {
