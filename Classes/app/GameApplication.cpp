@@ -13,6 +13,7 @@
 #include "net/MobileNetwork.h"
 #include "play/GameLogic.h"
 #include "shell/Migration.h"
+#include "shell/Platform.h"
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "shell/TextManager.h"
@@ -26,6 +27,8 @@ const unsigned kAnimationFrameLength = 33;
 GameApplication::~GameApplication() {
     CSingleton<MobileNetwork>::Get()->Quit();
     SoundSystem::AppEnd();
+    // A payment result that comes back after the end is dropped.
+    Platform::Reset();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -34,6 +37,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setOpenGLView(view);
     view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
+    Platform::StartResultDelivery();
     Migration::instance();
     TextManager::instance()->Init();
     CSingleton<DovraLibManager>::Get()->Init(kAnimationFrameLength);

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -36,6 +37,20 @@ struct Registration {
 Registration<Platform::PaygateRechargeHandler> g_purchaseHandler;
 Registration<Platform::PaygateLoginHandler> g_loginHandler;
 ConcurrentQueue<Platform::PendingResult*> g_pending;
+// Whether results are queued; switched on the main thread, read by the pushing thread under the
+// same lock, so that no result slips into the queue after it was closed and emptied.
+std::mutex g_pendingGate;
+bool g_pendingOpen = false;
+
+// The timer target of the per-frame delivery; lives as long as the process.
+class ResultDelivery : public engine::Ref {
+public:
+    static ResultDelivery* instance() {
+        static ResultDelivery* delivery = new ResultDelivery();
+        return delivery;
+    }
+    void deliver(float) { Platform::DeliverPendingResults(); }
+};
 
 JniPlatformBackend g_jniBackend;
 PlatformBackend* g_backend = &g_jniBackend;
@@ -168,10 +183,20 @@ void Platform::LoginSetCallback(engine::Layer* layer, PaygateLoginHandler handle
 }
 
 void Platform::PushPendingResult(PendingResult* entry) {
-    if (entry == nullptr) return;
-    g_pending.Push(entry);
-    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [] { Platform::DeliverPendingResults(); });
+    std::unique_ptr<PendingResult> owned(entry);
+    if (owned == nullptr) return;
+    std::lock_guard<std::mutex> lock(g_pendingGate);
+    if (g_pendingOpen) g_pending.Push(owned.release());
+}
+
+void Platform::StartResultDelivery() {
+    {
+        std::lock_guard<std::mutex> lock(g_pendingGate);
+        g_pendingOpen = true;
+    }
+    engine::Director::getInstance()->getScheduler()->scheduleSelector(
+        static_cast<engine::ScheduleSelector>(&ResultDelivery::deliver), ResultDelivery::instance(), 0,
+        false);
 }
 
 void Platform::DeliverPendingResults() {
@@ -194,6 +219,10 @@ PlatformBackend* Platform::GetBackend() {
 }
 
 void Platform::Reset() {
+    {
+        std::lock_guard<std::mutex> lock(g_pendingGate);
+        g_pendingOpen = false;
+    }
     g_pending.ClearContainer();
     g_purchaseHandler.set(nullptr, nullptr);
     g_loginHandler.set(nullptr, nullptr);

@@ -5,7 +5,8 @@
 // answers false. Main thread only, except PushPendingResult.
 //
 // The payment channel's login and purchase answer later, on a Java thread: the result is queued
-// there and delivered on the main thread, once, to the handler registered for its kind.
+// there and delivered on the main thread, once, to the handler registered for its kind. The
+// queue is open from the launch to the application's end; the Java side never reaches the engine.
 
 #include <memory>
 #include <string>
@@ -94,9 +95,12 @@ public:
         LoginSetCallback(static_cast<engine::Layer*>(layer), static_cast<PaygateLoginHandler>(handler));
     }
 
-    // ---- Results. Any thread: queues the entry (taking it over) and posts a delivery to the main
-    // thread's next frame.
+    // ---- Results. Any thread: takes the entry over and queues it while the queue is open;
+    // otherwise (before the launch, after the end) deletes it. Touches nothing but the queue.
     static void PushPendingResult(PendingResult* entry);
+    // Main thread, at launch: opens the queue and hooks DeliverPendingResults into every frame
+    // of the director (timer phase) until the director is reset.
+    static void StartResultDelivery();
     // Main thread: delivers every queued result in arrival order. Each takes the handler of its
     // kind out of its slot, calls it and releases its layer; a result without a handler is
     // dropped. Every record is deleted afterwards.
@@ -106,6 +110,7 @@ public:
     // Not owned; null restores the JNI backend.
     static void SetBackend(PlatformBackend* backend);
     static PlatformBackend* GetBackend();
-    // Drops queued results and both registrations (releasing their layers): tests and shutdown.
+    // Closes the queue, so that later results are dropped, and drops queued results and both
+    // registrations (releasing their layers): the application's end, and tests.
     static void Reset();
 };

@@ -20,18 +20,14 @@ namespace {
 // Marks a value the body did not carry.
 const char kAbsent[] = "\x01";
 
-bool IsSet(const std::string& value) { return !value.empty() && value[0] == '1'; }
+bool IsSet(const std::string& value) {
+    return !value.empty() && value[0] == '1';
+}
 
 }  // namespace
 
 PreGameCheckDirector* PreGameCheckDirector::create() {
-    auto* node = new PreGameCheckDirector();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createDefault<PreGameCheckDirector>();
 }
 
 bool PreGameCheckDirector::init() {
@@ -44,7 +40,8 @@ std::string PreGameCheckDirector::MakeRequestBody() {
     std::string imei, device;
     Platform::GetImei(imei);
     Platform::GetDeviceInfoString(device);
-    std::string body = "version=" + std::to_string(Migration::GetGameVersion()) + "&imei=" + PercentEncode(imei) +
+    std::string body = "version=" + std::to_string(Migration::GetGameVersion()) +
+                       "&imei=" + PercentEncode(imei) +
                        "&pg_channel=" + std::to_string(Migration::GetPGChannel()) +
                        "&login_channel=" + std::to_string(Migration::GetLoginChannel()) + "&";
     return body + device;
@@ -62,7 +59,8 @@ void PreGameCheckDirector::SendPreGameCheckRequest() {
     request->release();
 }
 
-void PreGameCheckDirector::SendPreGameCheckRequestCallback(engine::HttpClient*, engine::HttpResponse* response) {
+void PreGameCheckDirector::SendPreGameCheckRequestCallback(engine::HttpClient*,
+                                                           engine::HttpResponse* response) {
     const long code = response ? response->getResponseCode() : 0;
     std::vector<char>* data = response ? response->getResponseData() : nullptr;
     // Only a successful answer is read; anything else keeps the held answer.

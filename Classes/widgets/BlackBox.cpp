@@ -7,22 +7,18 @@
 #include "engine/base/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GLView.h"
-#include "engine/render/Sprite.h"
+#include "widgets/Place.h"
+
+namespace {
+const SpriteLook kCover = {"blank.png", {0, 0, 600, 800}, {{0, 0}, {0, 0}}, engine::Color3B(255, 0, 0), 170};
+}  // namespace
 
 BlackBox* BlackBox::create() {
-    auto* box = new BlackBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createDefault<BlackBox>();
 }
 
 BlackBox* BlackBox::create(unsigned width, unsigned height) {
-    BlackBox* box = create();
-    if (box) box->setContentSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    return box;
+    return engine::createWith<BlackBox>(&BlackBox::initWithSize, width, height);
 }
 
 bool BlackBox::init() {
@@ -30,14 +26,13 @@ bool BlackBox::init() {
     setAnchorPoint(engine::Point(0.5f, 0.5f));
     setContentSize(engine::Size(640, 960));
     setPosition(engine::Point(320, 480));
-    engine::Sprite* cover = engine::Sprite::create("blank.png", engine::Rect(0, 0, 600, 800));
-    if (cover) {
-        cover->setColor(engine::Color3B(255, 0, 0));
-        cover->setOpacity(170);
-        cover->setPosition(engine::Point(0, 0));
-        cover->setAnchorPoint(engine::Point(0, 0));
-        addChild(cover);
-    }
+    PlaceSprite(this, kCover);
+    return true;
+}
+
+bool BlackBox::initWithSize(unsigned width, unsigned height) {
+    if (!init()) return false;
+    setContentSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     return true;
 }
 

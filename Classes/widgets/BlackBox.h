@@ -11,7 +11,10 @@ class BlackBox : public engine::Node, public engine::TargetedTouchDelegate {
 public:
     static BlackBox* create();
     static BlackBox* create(unsigned width, unsigned height);
+    // Full screen (640 x 960, centred at (320, 480)) with the red cover.
     bool init() override;
+    // init, then the given size.
+    bool initWithSize(unsigned width, unsigned height);
     // Claims, and so swallows, a touch exactly when touch block is on.
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     void onEnter() override;

@@ -11,14 +11,10 @@ const float kBlinkHalf = 0.25f;
 
 CommonTextField* CommonTextField::textFieldWithPlaceHolder(const char* placeholder, const char* fontName,
                                                            float fontSize) {
-    auto* field = new CommonTextField();
-    if (!field->initWithPlaceHolder("", engine::Size(0, 0), engine::TextHAlignment::Left,
-                                    fontName ? fontName : "", fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    if (placeholder) field->setPlaceHolder(placeholder);
+    CommonTextField* field = engine::createWith<CommonTextField>(
+        &engine::TextFieldTTF::initWithPlaceHolder, "", engine::Size(0, 0), engine::TextHAlignment::Left,
+        fontName ? fontName : "", fontSize);
+    if (field && placeholder) field->setPlaceHolder(placeholder);
     return field;
 }
 

@@ -5,13 +5,7 @@ const float kJewelA = 1.8f;
 }
 
 EaseBounceOutForJewel* EaseBounceOutForJewel::create(engine::ActionInterval* inner) {
-    auto* action = new EaseBounceOutForJewel();
-    if (!action->initWithAction(inner)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::createWith<EaseBounceOutForJewel>(&engine::ActionEase::initWithAction, inner);
 }
 
 void EaseBounceOutForJewel::update(float t) {

@@ -17,25 +17,20 @@
 template <typename T>
 class EffectWrapper : public engine::Ref {
 public:
-    static EffectWrapper* create() {
-        auto* wrapper = new EffectWrapper();
-        if (!wrapper->init()) {
-            delete wrapper;
-            return nullptr;
-        }
-        wrapper->autorelease();
-        return wrapper;
-    }
+    static EffectWrapper* create() { return engine::createDefault<EffectWrapper>(); }
 
     static EffectWrapper* create(T* node, float duration) {
-        EffectWrapper* wrapper = create();
-        if (!wrapper) return nullptr;
-        wrapper->SetNode(node);
-        wrapper->duration_ = duration;
-        return wrapper;
+        return engine::createWith<EffectWrapper>(&EffectWrapper::initWithNode, node, duration);
     }
 
     virtual bool init() { return true; }
+    // init, then the node and the duration of the effects.
+    bool initWithNode(T* node, float duration) {
+        if (!init()) return false;
+        node_ = node;
+        duration_ = duration;
+        return true;
+    }
 
     void SetNode(T* node) { node_ = node; }
     T* node() const { return node_; }
@@ -78,8 +73,6 @@ public:
     }
 
 protected:
-    EffectWrapper() = default;
-
     engine::Sequence* elasticGrowth() {
         return engine::Sequence::create(
             engine::ScaleTo::create(0, 0.2f), engine::Show::create(),

@@ -4,14 +4,14 @@
 #include "widgets/OpacityValue.h"
 
 FadeOutFromCurrentOpacity* FadeOutFromCurrentOpacity::create(float duration, unsigned startOpacity) {
-    auto* action = new FadeOutFromCurrentOpacity();
-    if (!action->initWithDuration(duration)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    action->startOpacity_ = startOpacity;
-    return action;
+    return engine::createWith<FadeOutFromCurrentOpacity>(&FadeOutFromCurrentOpacity::initWithStart, duration,
+                                                         startOpacity);
+}
+
+bool FadeOutFromCurrentOpacity::initWithStart(float duration, unsigned startOpacity) {
+    if (!initWithDuration(duration)) return false;
+    startOpacity_ = startOpacity;
+    return true;
 }
 
 void FadeOutFromCurrentOpacity::update(float t) {

@@ -8,6 +8,7 @@
 class FadeOutFromCurrentOpacity : public engine::FadeOut {
 public:
     static FadeOutFromCurrentOpacity* create(float duration, unsigned startOpacity);
+    bool initWithStart(float duration, unsigned startOpacity);
     // Targets without opacity are left alone.
     void update(float t) override;
 

@@ -13,10 +13,8 @@ KeyBackClickExit* KeyBackClickExit::create() {
     return engine::createDefault<KeyBackClickExit>();
 }
 
-bool KeyBackClickExit::init() {
-    if (!Layer::init()) return false;
-    setKeypadEnabled(true);
-    return true;
+KeyBackClickExit::KeyBackClickExit() {
+    keypadEnabled_ = true;
 }
 
 void KeyBackClickExit::keyBackClicked() {

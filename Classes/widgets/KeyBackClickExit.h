@@ -8,9 +8,9 @@ class PopupTextYesNo;
 
 class KeyBackClickExit : public engine::Layer {
 public:
+    // Back-key delivery is on from the start.
+    KeyBackClickExit();
     static KeyBackClickExit* create();
-    // Enables back-key delivery; true.
-    bool init() override;
     void keyBackClicked() override;
     // Closes a question still showing: its answer actions hold this layer, so the question
     // goes with its screen.

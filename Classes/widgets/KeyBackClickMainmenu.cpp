@@ -6,10 +6,8 @@ KeyBackClickMainmenu* KeyBackClickMainmenu::create() {
     return engine::createDefault<KeyBackClickMainmenu>();
 }
 
-bool KeyBackClickMainmenu::init() {
-    if (!Layer::init()) return false;
-    setKeypadEnabled(true);
-    return true;
+KeyBackClickMainmenu::KeyBackClickMainmenu() {
+    keypadEnabled_ = true;
 }
 
 void KeyBackClickMainmenu::keyBackClicked() {

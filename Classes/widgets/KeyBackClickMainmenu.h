@@ -5,9 +5,9 @@
 
 class KeyBackClickMainmenu : public engine::Layer {
 public:
+    // Back-key delivery is on from the start.
+    KeyBackClickMainmenu();
     static KeyBackClickMainmenu* create();
-    // Enables back-key delivery; true.
-    bool init() override;
     // Changes to the ranking hub.
     void keyBackClicked() override;
 };

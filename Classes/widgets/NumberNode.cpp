@@ -17,6 +17,15 @@ const unsigned kSeparatorGlyph = 10;
 // Counts shorter than one frame at 60 fps are shown at once.
 const float kShortestCount = 0.016666668f;
 
+// A count reaches its target after 100 steps per second asked, rounded up. The duration is read
+// to within a millionth, so that 0.2 s (0.2000000030 as a float) counts 20 frames, not 21.
+int64_t countFrames(float duration) {
+    const double frames = std::ceil(100.0 * static_cast<double>(duration) * (1 - 1e-6));
+    const double longest = 9007199254740992.0;  // 2^53: an endless duration stays endless
+    return frames < longest ? std::max<int64_t>(1, static_cast<int64_t>(frames))
+                            : static_cast<int64_t>(longest);
+}
+
 std::function<void()>& scoreSound() {
     static std::function<void()> play = &SoundSystem::PlaySoundEffectScore;
     return play;
@@ -32,13 +41,7 @@ void NumberNode::SetScoreSound(std::function<void()> play) {
 }
 
 NumberNode* NumberNode::create() {
-    auto* node = new NumberNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createDefault<NumberNode>();
 }
 
 NumberNode* NumberNode::create(NumberType type, unsigned number, bool separators) {
@@ -79,7 +82,7 @@ void NumberNode::SetNumber(NumberType type, unsigned number, bool separators) {
 
 void NumberNode::SetNumberAnimation(NumberType type, float duration, unsigned from, unsigned to,
                                     bool separators) {
-    if (to == from || duration < kShortestCount) {
+    if (to == from || !(duration >= kShortestCount)) {
         SetNumber(type, to, separators);
         return;
     }
@@ -89,26 +92,24 @@ void NumberNode::SetNumberAnimation(NumberType type, float duration, unsigned fr
     animFrom_ = from;
     animTo_ = to;
     animSeparators_ = separators;
-    animCurrent_ = static_cast<float>(from);
     // In 64 bits, so that a count across 2^31 keeps its direction.
-    animRate_ = static_cast<float>(static_cast<int64_t>(to) - static_cast<int64_t>(from)) / duration;
+    animRate_ = static_cast<double>(static_cast<int64_t>(to) - static_cast<int64_t>(from)) / duration;
+    animFrames_ = 0;
+    animLastFrame_ = countFrames(duration);
     SetNumber(type, from, separators);
     schedule(static_cast<engine::ScheduleSelector>(&NumberNode::UpdateNumberAnimation));
 }
 
 void NumberNode::UpdateNumberAnimation(float) {
     // Each frame advances a hundredth of the per-second rate, whatever the frame's length.
-    animCurrent_ += animRate_ * 0.01f;
-    const float target = static_cast<float>(animTo_);
-    bool reached = false;
-    if ((animRate_ > 0 && animCurrent_ >= target) || (animRate_ < 0 && animCurrent_ <= target)) {
-        animCurrent_ = target;
-        reached = true;
-        unschedule(static_cast<engine::ScheduleSelector>(&NumberNode::UpdateNumberAnimation));
-    }
+    ++animFrames_;
+    const bool reached = animFrames_ >= animLastFrame_;
+    if (reached) unschedule(static_cast<engine::ScheduleSelector>(&NumberNode::UpdateNumberAnimation));
     if (animType_ == NUMBER_TYPE_1 && scoreSound()) scoreSound()();
-    // The last step shows the target itself, which a float above 2^24 may not hold exactly.
-    SetNumber(animType_, reached ? animTo_ : static_cast<unsigned>(animCurrent_), animSeparators_);
+    // The last frame shows the target itself; before it the value stays short of the target.
+    const double current =
+        static_cast<double>(animFrom_) + animRate_ * static_cast<double>(animFrames_) / 100;
+    SetNumber(animType_, reached ? animTo_ : static_cast<unsigned>(current), animSeparators_);
 }
 
 void NumberNode::SetPrefixImage(engine::Sprite* image, float) {

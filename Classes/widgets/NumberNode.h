@@ -3,6 +3,7 @@
 // of digits, an image before and after the digits, and a count from one value to another. The
 // node is anchored at its bottom right corner.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -65,8 +66,11 @@ private:
     unsigned animFrom_ = 0;
     unsigned animTo_ = 0;
     bool animSeparators_ = false;
-    float animCurrent_ = 0;
-    float animRate_ = 0;
+    // The count's value after frame k is from + rate * k / 100: derived from the frames counted,
+    // never summed, so that a small count at a large value still moves and ends.
+    double animRate_ = 0;
+    int64_t animFrames_ = 0;
+    int64_t animLastFrame_ = 0;
     engine::SpriteFrameCache* frameCache_ = nullptr;
     unsigned minimumDigits_ = 0;
 };

@@ -4,15 +4,14 @@
 #include "widgets/OpacityValue.h"
 
 OpacityAnimation* OpacityAnimation::create(float duration, unsigned from, unsigned to) {
-    auto* action = new OpacityAnimation();
-    if (!action->initWithDuration(duration)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    action->from_ = from;
-    action->to_ = to;
-    return action;
+    return engine::createWith<OpacityAnimation>(&OpacityAnimation::initWithOpacities, duration, from, to);
+}
+
+bool OpacityAnimation::initWithOpacities(float duration, unsigned from, unsigned to) {
+    if (!initWithDuration(duration)) return false;
+    from_ = from;
+    to_ = to;
+    return true;
 }
 
 void OpacityAnimation::update(float t) {

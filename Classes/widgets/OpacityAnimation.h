@@ -8,6 +8,7 @@
 class OpacityAnimation : public engine::FadeOut {
 public:
     static OpacityAnimation* create(float duration, unsigned from, unsigned to);
+    bool initWithOpacities(float duration, unsigned from, unsigned to);
     // Targets without opacity are left alone.
     void update(float t) override;
 

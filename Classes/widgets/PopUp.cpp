@@ -3,12 +3,14 @@
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/Sprite.h"
+#include "engine/nodes/Menu.h"
 #include "widgets/CommonBoxNode.h"
+#include "widgets/Place.h"
 
 namespace {
 // The accepting rectangle reaches this far beyond the box to the right and top only.
 const unsigned kTouchMargin = 40;
+const SpriteLook kBackground = {"back_normal.jpg", {}, {{0, 0}, {0, 0}}};
 }  // namespace
 
 PopUp::PopUp() {
@@ -19,11 +21,7 @@ PopUp::PopUp() {
 }
 
 bool PopUp::init() {
-    if (engine::Sprite* background = engine::Sprite::create("back_normal.jpg")) {
-        background->setAnchorPoint(engine::Point(0, 0));
-        background->setPosition(engine::Point(0, 0));
-        addChild(background);
-    }
+    PlaceSprite(this, kBackground);
     setAnchorPoint(engine::Point(0.5f, 0.5f));
     return initWithoutBg();
 }
@@ -36,6 +34,7 @@ bool PopUp::initWithoutBg() {
     if (!box) return false;
     box_ = box;
     addChild(box_);
+    AddButtons();
     return true;
 }
 
@@ -51,6 +50,15 @@ void PopUp::SetPopUpSize(unsigned width, unsigned height, bool center) {
     }
     width_ = width;
     height_ = height;
+}
+
+void PopUp::RebuildBoxButton(engine::Menu*& slot, const std::function<engine::Menu*()>& build) {
+    if (slot) {
+        slot->removeFromParentAndCleanup(true);
+        slot = nullptr;
+    }
+    slot = build();
+    if (slot) box_->addChild(slot);
 }
 
 void PopUp::registerWithTouchDispatcher() {

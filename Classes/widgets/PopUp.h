@@ -5,10 +5,14 @@
 // A screen adds the popup as a child of one of its full-screen layers, at the origin.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/nodes/Layer.h"
 #include "foundation/Containers.h"
 
+namespace engine {
+class Menu;
+}
 class CommonBoxNode;
 
 class PopUp : public engine::Layer {
@@ -21,7 +25,8 @@ public:
 
     // Full-screen background "back_normal.jpg", then initWithoutBg.
     bool init() override;
-    // The box at the stored size (BoxType 0), centred on the screen; false when it cannot be made.
+    // The box at the stored size (BoxType 0), centred on the screen, then AddButtons; false when
+    // the box cannot be made.
     virtual bool initWithoutBg();
 
     // Sizes the popup and its box; centred puts the box's centre at (320, 480).
@@ -39,6 +44,14 @@ public:
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
 
 protected:
+    // The buttons of the box, added each time initWithoutBg builds a box: none here; the button
+    // bases rebuild theirs with RebuildBoxButton.
+    virtual void AddButtons() {}
+    // The button step: the menu held in slot leaves its parent (whichever box holds it) with
+    // clean-up, then the menu from build (a virtual CreateXBtn, which makes its button from a
+    // look row with MakeButtonMenu) is stored in slot and added to the current box.
+    void RebuildBoxButton(engine::Menu*& slot, const std::function<engine::Menu*()>& build);
+
     CommonBoxNode* box_ = nullptr;  // child of the popup
     unsigned width_ = 618;
     unsigned height_ = 663;

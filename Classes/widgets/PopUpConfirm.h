@@ -15,12 +15,9 @@ public:
     virtual engine::Menu* CreateConfirmBtn();
     virtual void ConfirmButtonClick(engine::Ref* sender) = 0;
 
-    // The base step, then the button (built afresh) and back-key delivery.
-    bool init() override;
-    bool initWithoutBg() override;
-
 protected:
-    bool AddButton();
+    // The button, built afresh for the box, and back-key delivery.
+    void AddButtons() override;
 
     engine::Menu* confirm_menu_ = nullptr;  // child of the box
 };

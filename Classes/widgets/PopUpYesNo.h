@@ -17,12 +17,9 @@ public:
     virtual void YesButtonClick(engine::Ref* sender) = 0;
     virtual void NoButtonClick(engine::Ref* sender) = 0;
 
-    // The base step, then both buttons (built afresh) and back-key delivery.
-    bool init() override;
-    bool initWithoutBg() override;
-
 protected:
-    bool AddButtons();
+    // Both buttons, built afresh for the box, and back-key delivery.
+    void AddButtons() override;
 
     engine::Menu* yes_menu_ = nullptr;  // child of the box
     engine::Menu* no_menu_ = nullptr;   // child of the box

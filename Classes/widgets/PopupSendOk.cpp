@@ -3,14 +3,19 @@
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
 #include "widgets/CommonBoxNode.h"
+#include "widgets/Place.h"
 
 namespace {
 const float kButtonScale = 0.55f;
+const SpriteLook kHeart = {"header_menu/ui_heart.png", {78, 0, 78, 71}, {{0.5f, 0.5f}, {200, 200}}};
 
+// The base buttons of a popup shrunk and moved to the position in the box.
 engine::Menu* shrink(engine::Menu* menu, const engine::Point& position) {
     if (!menu) return nullptr;
-    for (engine::Node* button : menu->getChildren()) button->setScale(kButtonScale);
-    menu->setPosition(position);
+    for (engine::Node* button : menu->getChildren()) {
+        button->setScale(kButtonScale);
+        button->setPosition(position);
+    }
     return menu;
 }
 }  // namespace
@@ -27,11 +32,7 @@ bool PopupSendOk::init() {
 }
 
 void PopupSendOk::SendHeartMessage() {
-    if (!box_) return;
-    engine::Sprite* heart = engine::Sprite::create("header_menu/ui_heart.png", engine::Rect(78, 0, 78, 71));
-    if (!heart) return;
-    heart->setPosition(engine::Point(200, 200));
-    box_->addChild(heart);
+    if (box_) PlaceSprite(box_, kHeart);
 }
 
 void PopupSendOk::SetFriendPicture(engine::Sprite* picture) {

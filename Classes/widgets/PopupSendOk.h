@@ -18,7 +18,7 @@ public:
     // A new sprite with the picture's texture and rectangle, at (100, 200) in the box.
     void SetFriendPicture(engine::Sprite* picture);
 
-    // The base buttons at 0.55 of their size, at (-17, 50) and (133, 50).
+    // The base buttons at 0.55 of their size, centred at (-17, 50) and (133, 50) of the box.
     engine::Menu* CreateYesBtn() override;
     engine::Menu* CreateNoBtn() override;
     void YesButtonClick(engine::Ref* sender) override;

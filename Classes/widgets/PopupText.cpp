@@ -1,30 +1,34 @@
 #include "widgets/PopupText.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/render/Sprite.h"
-#include "engine/text/Label.h"
+#include "widgets/CommonBoxNode.h"
+#include "widgets/Place.h"
+#include "widgets/PopUp.h"
 
 namespace {
-const uint8_t kDimOpacity = 77;
-}
+const engine::Color3B kBlack(0, 0, 0);
+const SpriteLook kDim = {"blank.png", {0, 0, 640, 960}, {{0, 0}, {0, 0}}, kBlack, 77};
+}  // namespace
 
 void AddPopupDim(engine::Node* popup) {
-    engine::Sprite* dim = engine::Sprite::create("blank.png", engine::Rect(0, 0, 640, 960));
-    if (!dim) return;
-    dim->setColor(engine::Color3B(0, 0, 0));
-    dim->setOpacity(kDimOpacity);
-    dim->setAnchorPoint(engine::Point(0, 0));
-    dim->setPosition(engine::Point(0, 0));
-    popup->addChild(dim);
+    PlaceSprite(popup, kDim);
 }
 
 void AddPopupText(engine::Node* box, const char* text, float fontSize, float x, float y) {
-    engine::Label* label = engine::Label::create(text ? text : "", "", fontSize);
-    if (!label) return;
-    label->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    label->setPosition(engine::Point(x, y));
-    label->setColor(engine::Color3B(0, 0, 0));
-    box->addChild(label);
+    PlaceLabel(box, {text, "", fontSize, {{0.5f, 0.5f}, {x, y}}, kBlack});
+}
+
+bool InitTextPopup(PopUp* popup, const TextPopupLook& look) {
+    if (!popup->PopUp::initWithoutBg()) return false;
+    popup->SetPopUpSize(look.width, look.height, true);
+    return true;
+}
+
+bool AddTextPopupContent(PopUp* popup, const char* text, const TextPopupLook& look) {
+    AddPopupDim(popup);
+    if (!popup->PopUp::initWithoutBg()) return false;
+    AddPopupText(popup->box(), text, look.fontSize, look.text.x, look.text.y);
+    return true;
 }
 
 void HoldPopupCallback(engine::CallFunc*& slot, engine::CallFunc* callback) {

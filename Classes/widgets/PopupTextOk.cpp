@@ -1,17 +1,11 @@
 #include "widgets/PopupTextOk.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/nodes/Menu.h"
-#include "widgets/CommonBoxNode.h"
 #include "widgets/PopupButtons.h"
 #include "widgets/PopupText.h"
 
 namespace {
-const unsigned kWidth = 500;
-const unsigned kHeight = 350;
-const float kFontSize = 25;
-const float kTextX = 250;
-const float kTextY = 220;
+const TextPopupLook kLook = {500, 350, 25, {250, 220}};
 const float kButtonY = 20;
 }  // namespace
 
@@ -20,9 +14,7 @@ PopupTextOk* PopupTextOk::create() {
 }
 
 PopupTextOk* PopupTextOk::create(const char* text, engine::CallFunc* okCallback) {
-    PopupTextOk* popup = create();
-    if (popup) popup->initWithPopupText(text, okCallback);
-    return popup;
+    return CreateTextPopup<PopupTextOk>(text, okCallback);
 }
 
 PopupTextOk::~PopupTextOk() {
@@ -30,27 +22,19 @@ PopupTextOk::~PopupTextOk() {
 }
 
 bool PopupTextOk::init() {
-    if (!PopUpConfirm::initWithoutBg()) return false;
-    SetPopUpSize(kWidth, kHeight, true);
-    return true;
+    return InitTextPopup(this, kLook);
 }
 
 bool PopupTextOk::initWithPopupText(const char* text, engine::CallFunc* okCallback) {
-    AddPopupDim(this);
-    if (!PopUpConfirm::initWithoutBg()) return false;
-    AddPopupText(box_, text, kFontSize, kTextX, kTextY);
+    if (!AddTextPopupContent(this, text, kLook)) return false;
     HoldPopupCallback(ok_callback_, okCallback);
     return true;
 }
 
 engine::Menu* PopupTextOk::CreateConfirmBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupConfirmLook, this, static_cast<engine::MenuSelector>(&PopupTextOk::ConfirmButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2, kButtonY);
+    return MakeButtonMenu({kPopupConfirmLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextOk::ConfirmButtonClick));
 }
 
 void PopupTextOk::ConfirmButtonClick(engine::Ref*) {

@@ -1,17 +1,11 @@
 #include "widgets/PopupTextYesNo.h"
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/nodes/Menu.h"
-#include "widgets/CommonBoxNode.h"
 #include "widgets/PopupButtons.h"
 #include "widgets/PopupText.h"
 
 namespace {
-const unsigned kWidth = 400;
-const unsigned kHeight = 300;
-const float kFontSize = 26;
-const float kTextX = 200;
-const float kTextY = 180;
+const TextPopupLook kLook = {400, 300, 26, {200, 180}};
 const float kButtonOffset = 75;
 const float kButtonY = 20;
 }  // namespace
@@ -22,9 +16,7 @@ PopupTextYesNo* PopupTextYesNo::create() {
 
 PopupTextYesNo* PopupTextYesNo::create(const char* text, engine::CallFunc* yesCallback,
                                        engine::CallFunc* noCallback) {
-    PopupTextYesNo* popup = create();
-    if (popup) popup->initWithPopupText(text, yesCallback, noCallback);
-    return popup;
+    return CreateTextPopup<PopupTextYesNo>(text, yesCallback, noCallback);
 }
 
 PopupTextYesNo::~PopupTextYesNo() {
@@ -33,39 +25,27 @@ PopupTextYesNo::~PopupTextYesNo() {
 }
 
 bool PopupTextYesNo::init() {
-    if (!PopUpYesNo::initWithoutBg()) return false;
-    SetPopUpSize(kWidth, kHeight, true);
-    return true;
+    return InitTextPopup(this, kLook);
 }
 
 bool PopupTextYesNo::initWithPopupText(const char* text, engine::CallFunc* yesCallback,
                                        engine::CallFunc* noCallback) {
-    AddPopupDim(this);
-    if (!PopUpYesNo::initWithoutBg()) return false;
-    AddPopupText(box_, text, kFontSize, kTextX, kTextY);
+    if (!AddTextPopupContent(this, text, kLook)) return false;
     HoldPopupCallback(yes_callback_, yesCallback);
     HoldPopupCallback(no_callback_, noCallback);
     return true;
 }
 
 engine::Menu* PopupTextYesNo::CreateYesBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupSmallYesLook, this, static_cast<engine::MenuSelector>(&PopupTextYesNo::YesButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2 - kButtonOffset, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2 - kButtonOffset, kButtonY);
+    return MakeButtonMenu({kPopupSmallYesLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextYesNo::YesButtonClick));
 }
 
 engine::Menu* PopupTextYesNo::CreateNoBtn() {
-    engine::Menu* menu = MakePopupButtonMenu(
-        kPopupSmallNoLook, this, static_cast<engine::MenuSelector>(&PopupTextYesNo::NoButtonClick),
-        engine::Point(0.5f, 0), engine::Point(static_cast<float>(width_) / 2 + kButtonOffset, kButtonY));
-    if (!menu) return nullptr;
-    menu->setAnchorPoint(engine::Point(0, 0));
-    menu->setPosition(engine::Point(0, 0));
-    return menu;
+    const engine::Point position(static_cast<float>(width_) / 2 + kButtonOffset, kButtonY);
+    return MakeButtonMenu({kPopupSmallNoLook, {{0.5f, 0}, position}}, this,
+                          static_cast<engine::MenuSelector>(&PopupTextYesNo::NoButtonClick));
 }
 
 void PopupTextYesNo::YesButtonClick(engine::Ref*) {

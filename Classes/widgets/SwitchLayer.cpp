@@ -8,12 +8,16 @@
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/render/Sprite.h"
 #include "shell/RandomWrapper.h"
+#include "widgets/Place.h"
 
 namespace {
 const engine::Size kScreen(640, 960);
-const uint8_t kDimOpacity = 192;
 const float kTipScale = 2.0f;
 const float kMessageDelay = 10.0f;
+const Placement kOrigin = {{0, 0}, {0, 0}};
+const SpriteLook kDim = {
+    "blank.png", {0, 0, kScreen.width, kScreen.height}, kOrigin, engine::Color3B(0, 0, 0), 192};
+const SpriteLook kMessage = {"loading/msg_network.png", {}, {{0.5f, 0}, {320, 50}}};
 }  // namespace
 
 SwitchLayer* SwitchLayer::create() {
@@ -23,50 +27,35 @@ SwitchLayer* SwitchLayer::create() {
 bool SwitchLayer::init() {
     if (!Layer::init()) return false;
     setContentSize(kScreen);
+    if (!AddBlocker()) return false;
+    SetTipImg(static_cast<int>(Rand(6)));
+    return AddNetworkMessage();
+}
 
-    engine::Sprite* dim =
-        engine::Sprite::create("blank.png", engine::Rect(0, 0, kScreen.width, kScreen.height));
-    if (dim) {
-        dim->setColor(engine::Color3B(0, 0, 0));
-        dim->setOpacity(kDimOpacity);
-        dim->setAnchorPoint(engine::Point(0, 0));
-        dim->setPosition(engine::Point(0, 0));
-    }
-
-    blocker_item_ = engine::MenuItemImage::create();
+bool SwitchLayer::AddBlocker() {
+    blocker_menu_ = PlaceNode(this, engine::Menu::create(), kOrigin);
+    if (!blocker_menu_) return false;
+    blocker_item_ = PlaceNode(blocker_menu_, engine::MenuItemImage::create(), kOrigin);
     if (!blocker_item_) return false;
-    if (dim)
+    if (engine::Sprite* dim = MakeSprite(kDim))
         blocker_item_->setNormalImage(dim);
     else
         blocker_item_->setContentSize(kScreen);  // still blocks without its picture
-    blocker_item_->setAnchorPoint(engine::Point(0, 0));
-    blocker_item_->setPosition(engine::Point(0, 0));
     blocker_item_->setVisible(false);
+    return true;
+}
 
-    blocker_menu_ = engine::Menu::create(blocker_item_, nullptr);
-    if (!blocker_menu_) return false;
-    blocker_menu_->setAnchorPoint(engine::Point(0, 0));
-    blocker_menu_->setPosition(engine::Point(0, 0));
-    addChild(blocker_menu_);
-
-    SetTipImg(static_cast<int>(Rand(6)));
-
-    message_holder_ = engine::Node::create();
+bool SwitchLayer::AddNetworkMessage() {
+    message_holder_ = PlaceNode(this, engine::Node::create(), kOrigin);
     if (!message_holder_) return false;
-    message_holder_->setAnchorPoint(engine::Point(0, 0));
-    message_holder_->setPosition(engine::Point(0, 0));
-    if (engine::Sprite* message = engine::Sprite::create("loading/msg_network.png")) {
-        message->setPosition(engine::Point(320, 50));
-        message->setAnchorPoint(engine::Point(0.5f, 0));
+    if (engine::Sprite* message = PlaceSprite(message_holder_, kMessage)) {
         message->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::DelayTime::create(4.0f), engine::ScaleTo::create(0.2f, 1.1f),
                                      engine::ScaleTo::create(0.2f, 1.0f), nullptr)));
-        message_holder_->addChild(message);
     }
     message_holder_->setVisible(false);
     message_holder_->runAction(
         engine::Sequence::create(engine::DelayTime::create(kMessageDelay), engine::Show::create(), nullptr));
-    addChild(message_holder_);
     return true;
 }
 
@@ -96,11 +85,8 @@ void SwitchLayer::SetTipImg(int n) {
         removeChild(tip_, true);
         tip_ = nullptr;
     }
-    engine::Sprite* tip = engine::Sprite::create(file);
+    engine::Sprite* tip = PlaceSprite(this, {file, {}, kOrigin});
     if (!tip) return;
-    tip->setAnchorPoint(engine::Point(0, 0));
-    tip->setPosition(engine::Point(0, 0));
     tip->setScale(kTipScale);
-    addChild(tip);
     tip_ = tip;
 }

@@ -30,6 +30,11 @@ public:
     void SetTipImg(int n);
 
 private:
+    // The hidden full-screen blocker: a dim picture in a menu item of its own menu.
+    bool AddBlocker();
+    // The "network" message, pulsing, in a holder shown after the delay.
+    bool AddNetworkMessage();
+
     int32_t tip_num_ = 0;
     engine::MenuItemImage* blocker_item_ = nullptr;  // child of the blocker menu
     engine::Sprite* tip_ = nullptr;                  // child of the layer

@@ -15,13 +15,7 @@ engine::ScheduleSelector tickSelector() {
 }  // namespace
 
 TimeCounter* TimeCounter::create() {
-    auto* counter = new TimeCounter();
-    if (!counter->init()) {
-        delete counter;
-        return nullptr;
-    }
-    counter->autorelease();
-    return counter;
+    return engine::createDefault<TimeCounter>();
 }
 
 TimeCounter::~TimeCounter() {

@@ -24,6 +24,10 @@ Director* Director::getInstance() {
     return g_director;
 }
 
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
+
 void Director::destroyInstance() {
     if (!g_director) return;
     g_director->reset();

@@ -21,6 +21,8 @@ class InputQueue;
 class Director {
 public:
     static Director* getInstance();
+    // Whether a director exists; never makes one.
+    static bool hasInstance();
     // Shutdown: resets and deletes the director; a later getInstance makes a fresh one.
     static void destroyInstance();
 

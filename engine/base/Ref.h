@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -56,17 +58,25 @@ private:
     std::vector<Ref*> objects_;
 };
 
-// Two-phase creation for classes whose init takes no argument: allocate, init, auto-release;
-// null (and the object deleted) when init fails.
-template <typename T>
-T* createDefault() {
+// Two-phase creation: allocate a T, run the init function (a member of T or of a base) with the
+// arguments, auto-release; null (and the object deleted) when init fails. A virtual init runs
+// T's override.
+template <typename T, typename Owner, typename... Params, typename... Args>
+T* createWith(bool (Owner::*init)(Params...), Args&&... args) {
+    static_assert(std::is_base_of<Owner, T>::value, "the init function must be a member of T or of a base");
     T* obj = new T();
-    if (obj->init()) {
+    if ((obj->*init)(std::forward<Args>(args)...)) {
         obj->autorelease();
         return obj;
     }
     delete obj;
     return nullptr;
+}
+
+// createWith for classes whose init takes no argument.
+template <typename T>
+T* createDefault() {
+    return createWith<T>(static_cast<bool (T::*)()>(&T::init));
 }
 
 }  // namespace engine

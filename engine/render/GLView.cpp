@@ -19,6 +19,9 @@ namespace engine {
 namespace {
 
 GLView* g_view = nullptr;
+// Contexts attached in this process, over every view: a GL name made under one view never
+// looks valid under a later view's context.
+unsigned long g_contextsAttached = 0;
 
 // Colour layers draw one untextured quad in their colour and opacity.
 void drawLayerColor(LayerColor* layer) {
@@ -121,7 +124,7 @@ void GLView::setGLContext(std::unique_ptr<GLContext> context) {
     destroyGLContext();
     if (!context || !context->makeCurrent()) return;
     context_ = std::move(context);
-    ++generation_;
+    generation_ = ++g_contextsAttached;
     GLStateCache::invalidateStateCache();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);

@@ -49,7 +49,8 @@ public:
     // Loses the context: every GL object made in it is forgotten, not deleted.
     void destroyGLContext();
     GLContext* getGLContext() const { return context_.get(); }
-    // Counts attached contexts; GL names are valid only for the generation they were made in.
+    // The attached context's number, counted over all views of the process; GL names are valid
+    // only for the generation they were made in.
     unsigned long contextGeneration() const { return generation_; }
     int getMaxTextureSize() const { return maxTextureSize_; }
 

@@ -17,16 +17,9 @@
 namespace engine {
 namespace {
 
-template <typename T, typename... A>
-T* createWith(bool (T::*init)(A...), A... args) {
-    T* s = new T();
-    if ((s->*init)(args...)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+// Picks one of Sprite's overloaded init functions by its parameters.
+template <typename... A>
+using SpriteInit = bool (Sprite::*)(A...);
 
 }  // namespace
 
@@ -35,27 +28,28 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return createWith<Sprite, const std::string&>(&Sprite::initWithFile, filename);
+    return createWith<Sprite>(SpriteInit<const std::string&>(&Sprite::initWithFile), filename);
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return createWith<Sprite, const std::string&, const Rect&>(&Sprite::initWithFile, filename, rect);
+    return createWith<Sprite>(SpriteInit<const std::string&, const Rect&>(&Sprite::initWithFile), filename,
+                              rect);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return createWith<Sprite, Texture2D*>(&Sprite::initWithTexture, texture);
+    return createWith<Sprite>(SpriteInit<Texture2D*>(&Sprite::initWithTexture), texture);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return createWith<Sprite, Texture2D*, const Rect&>(&Sprite::initWithTexture, texture, rect);
+    return createWith<Sprite>(SpriteInit<Texture2D*, const Rect&>(&Sprite::initWithTexture), texture, rect);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return createWith<Sprite, SpriteFrame*>(&Sprite::initWithSpriteFrame, frame);
+    return createWith<Sprite>(SpriteInit<SpriteFrame*>(&Sprite::initWithSpriteFrame), frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return createWith<Sprite, const std::string&>(&Sprite::initWithSpriteFrameName, name);
+    return createWith<Sprite>(SpriteInit<const std::string&>(&Sprite::initWithSpriteFrameName), name);
 }
 
 Sprite::Sprite() {

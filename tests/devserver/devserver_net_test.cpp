@@ -3,11 +3,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevState.h"
 #include "network/TarvoPacket.h"
+#include "protocol_zolt/category.pb.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 
@@ -44,6 +47,8 @@ std::optional<std::string> Exchange(uint16_t port, const std::string& packet) {
         return std::nullopt;
     }
     send(fd, packet.data(), packet.size(), MSG_NOSIGNAL);
+    // Nothing more comes: a request cut short ends at once, not at the server's time-out.
+    shutdown(fd, SHUT_WR);
     std::string reply;
     char buf[4096];
     for (int i = 0; i < 1000; ++i) {
@@ -105,8 +110,8 @@ protected:
         return ok;
     }
 
-    // Logs in; the reply, with uid and token taken from it.
-    bp::PmBasicInfo Login(const std::string& user, const std::string& password) {
+    // A connect as the game sends it: the uid of the last login (-1 before it), no token.
+    std::string ConnectPacket(const std::string& user, const std::string& password) {
         bp::PmRequestConnect req;
         req.set_game_id(bi::kLomariZolt);
         req.set_user_id(user);
@@ -114,8 +119,12 @@ protected:
         req.set_pg_type(bi::kChannelUC);
         req.set_login_type(bi::kChannelUC);
         req.set_device_type(bi::kDeviceAndroid);
+        return Request(req, uid_, 0, "");
+    }
+    // Logs in; the reply, with uid and token taken from it.
+    bp::PmBasicInfo Login(const std::string& user, const std::string& password) {
         bp::PmBasicInfo res;
-        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, -1, 0, "")), &res));
+        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), ConnectPacket(user, password)), &res));
         if (res.success()) {
             uid_ = res.basic_info().user_info().uid();
             token_ = res.secure_token();
@@ -149,6 +158,15 @@ protected:
         bp::PmResponseSignup res;
         EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, -1, 0, "")), &res));
         return res;
+    }
+    // The header-only re-send of a request that got no reply.
+    static std::string ResendPacket(int64_t uid, const std::string& token) {
+        TarvoPacket p(0xFFFE, 0xFFFF, 53, 0, uid);
+        p.set_token(reinterpret_cast<const u8*>(token.data()));
+        return std::string(reinterpret_cast<const char*>(&p), 53);
+    }
+    std::optional<std::string> Resend(int64_t uid, const std::string& token) {
+        return Exchange(server_->gamePort(), ResendPacket(uid, token));
     }
     Player Find(int64_t uid) {
         Player p;
@@ -225,14 +243,9 @@ TEST_F(DevServerTest, ResendAnswersTheLastReplyOfItsSessionElseCloses) {
     const auto first = Exchange(server_->gamePort(), RankingPacket(1, token_));
     ASSERT_TRUE(first);
 
-    auto resend = [&](int64_t uid, const std::string& token) {
-        TarvoPacket p(0xFFFE, 0xFFFF, 53, 0, uid);
-        p.set_token(reinterpret_cast<const u8*>(token.data()));
-        return Exchange(server_->gamePort(), std::string(reinterpret_cast<const char*>(&p), 53));
-    };
-    EXPECT_EQ(resend(uid_, token_), first);
-    EXPECT_FALSE(resend(uid_, std::string(20, '\0')));
-    EXPECT_FALSE(resend(424242, token_));
+    EXPECT_EQ(Resend(uid_, token_), first);
+    EXPECT_EQ(Resend(uid_, token_), first);  // a lost re-send reply is sent again
+    EXPECT_FALSE(Resend(424242, token_));
 
     // A request left unanswered clears the reply kept for a re-send: the re-send of that
     // request must not get the reply of another one.
@@ -241,7 +254,99 @@ TEST_F(DevServerTest, ResendAnswersTheLastReplyOfItsSessionElseCloses) {
     unknown.set_uid(uid_);
     unknown.set_game_id(bi::kLomariZolt);
     EXPECT_FALSE(Exchange(server_->gamePort(), Request(unknown, uid_, 2, token_)));
-    EXPECT_FALSE(resend(uid_, token_));
+    EXPECT_FALSE(Resend(uid_, token_));
+}
+
+// The game restarts its sequence for every connect and, when the connect is refused, goes on
+// with the token it holds: its next request carries sequence 1.
+TEST_F(DevServerTest, ConnectAttemptRestartsTheSequenceOfTheHeaderUidsSession) {
+    bp::PmRequestConnect notAConnect;
+    std::string garbled = Request(notAConnect, 0, 0, "") + "\xff\xff\xff";
+    const struct {
+        const char* name;
+        std::function<std::string()> packet;
+        bool answered;
+    } kAttempts[] = {
+        {"wrong password", [&] { return ConnectPacket(kUser, "wrong"); }, true},
+        {"unknown id", [&] { return ConnectPacket("nobody", kPassword); }, true},
+        {"body not a connect",
+         [&] {
+             std::string p = garbled;
+             TarvoPacket::Write64(reinterpret_cast<u8*>(&p[0]) + TarvoPacket::kUidOffset,
+                                  static_cast<u64>(uid_));
+             TarvoPacket::Write32(reinterpret_cast<u8*>(&p[0]) + TarvoPacket::kSizeOffset,
+                                  static_cast<u32>(p.size()));
+             return p;
+         },
+         false},
+    };
+    for (const auto& attempt : kAttempts) {
+        SCOPED_TRACE(attempt.name);
+        ASSERT_TRUE(Login(kUser, kPassword).success());
+        for (uint32_t sequence = 1; sequence <= 3; ++sequence)
+            ASSERT_TRUE(Exchange(server_->gamePort(), RankingPacket(sequence, token_)));
+        EXPECT_EQ(static_cast<bool>(Exchange(server_->gamePort(), attempt.packet())), attempt.answered);
+        bp::PmResponseRanking ranking;
+        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(1, token_)), &ranking));
+        EXPECT_FALSE(Exchange(server_->gamePort(), RankingPacket(1, token_)));  // still rising
+    }
+}
+
+// A re-send repeats the last request; when that one got no answer, the reply kept from the
+// one before must not be sent in its place.
+TEST_F(DevServerTest, EveryUnansweredRequestDropsTheKeptReply) {
+    auto header = [&](uint32_t size, bool compressed) {
+        TarvoPacket p(0, pt::REQUEST_RANKING, size, 0, uid_);
+        p.set_sequence(2);
+        p.set_token(reinterpret_cast<const u8*>(token_.data()));
+        p.set_compressed(compressed);
+        return std::string(reinterpret_cast<const char*>(&p), 53);
+    };
+    auto noticeListOf = [&](int64_t bodyUid) {
+        bp::PmRequestNoticeList req;
+        req.set_uid(bodyUid);
+        req.set_game_id(bi::kLomariZolt);
+        return Request(req, uid_, 2, token_);
+    };
+    std::string wrongToken;
+    const struct {
+        const char* name;
+        std::function<std::string()> packet;
+    } kPaths[] = {
+        {"stale sequence", [&] { return RankingPacket(1, token_); }},
+        {"bad token", [&] { return RankingPacket(2, wrongToken); }},
+        {"re-send with another token", [&] { return ResendPacket(uid_, wrongToken); }},
+        {"body never arrives", [&] { return RankingPacket(2, token_).substr(0, 53); }},
+        {"header cut after the uid", [&] { return RankingPacket(2, token_).substr(0, 40); }},
+        {"size above the limit", [&] { return header(200000, false); }},
+        {"compressed body", [&] { return header(53, true); }},
+        {"body not usable", [&] { return noticeListOf(uid_ + 1); }},
+        {"connect attempt", [&] { return ConnectPacket(kUser, "wrong"); }},
+    };
+    for (const auto& path : kPaths) {
+        SCOPED_TRACE(path.name);
+        ASSERT_TRUE(Login(kUser, kPassword).success());
+        wrongToken = token_;
+        wrongToken[0] ^= 1;
+        const auto first = Exchange(server_->gamePort(), RankingPacket(1, token_));
+        ASSERT_TRUE(first);
+        ASSERT_EQ(Resend(uid_, token_), first);
+        Exchange(server_->gamePort(), path.packet());
+        EXPECT_FALSE(Resend(uid_, token_));
+    }
+}
+
+// A connect or sign-up carries no token, so its re-send is bound to no session: a lost connect
+// reply is never sent again.
+TEST_F(DevServerTest, ResendOfAConnectIsNeverAnswered) {
+    const std::string zero(20, '\0');
+    EXPECT_FALSE(Resend(-1, zero));  // before the first login
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    // The session keeps no reply from its connect, not even under its own token.
+    EXPECT_FALSE(Resend(uid_, token_));
+    EXPECT_FALSE(Resend(uid_, zero));
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    EXPECT_FALSE(Resend(uid_, zero));
 }
 
 TEST_F(DevServerTest, GameStartSpendsHeartAndItemPriceOnTheServer) {
@@ -361,6 +466,33 @@ TEST_F(DevServerTest, StateSurvivesARestartAndKeepsNoClearPassword) {
         for (const char* secret : {"clear-pass-123", kPassword, "8888100898"})
             EXPECT_EQ(bytes.str().find(secret), std::string::npos) << secret << " in " << file;
     }
+}
+
+// The certificate's private key and the state (credential hashes, session tokens) are the
+// owner's alone, whatever the umask, and also when the files were there before.
+TEST_F(DevServerTest, KeyAndStateFilesAreWrittenOwnerOnly) {
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    const std::string key = dir_ + "/devserver-key.pem", state = dir_ + "/state.db";
+    const mode_t oldMask = umask(022);
+    for (const bool filesThere : {false, true}) {
+        SCOPED_TRACE(filesThere ? "files there, world-readable" : "fresh files");
+        server_.reset();
+        if (filesThere) {
+            ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+            ASSERT_EQ(chmod(state.c_str(), 0644), 0);
+        } else {
+            std::filesystem::remove(key);
+            std::filesystem::remove(state);
+        }
+        ASSERT_TRUE(Restart());
+        EXPECT_EQ(mode(key), 0600);
+        EXPECT_EQ(mode(state), 0600);
+        EXPECT_TRUE(Login(kUser, kPassword).success());
+    }
+    umask(oldMask);
 }
 
 }  // namespace

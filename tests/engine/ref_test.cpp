@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,33 @@ class Failing : public Node {
 public:
     bool init() override { return false; }
     ~Failing() override { g_destroyed.push_back("failing"); }
+};
+
+// An init with arguments on a base, overridden below; a width of 0 fails.
+class Sized : public Node {
+public:
+    virtual bool initWithSize(int width, const std::string& name) {
+        width_ = width;
+        name_ = name;
+        return width > 0;
+    }
+    int width_ = -1;
+    std::string name_;
+};
+
+class Named : public Sized {
+public:
+    bool initWithSize(int width, const std::string& name) override {
+        overridden_ = true;
+        return Sized::initWithSize(width, name);
+    }
+    bool initWithOwned(std::unique_ptr<int> value) {
+        owned_ = std::move(value);
+        return owned_ != nullptr;
+    }
+    ~Named() override { g_destroyed.push_back(name_.empty() ? "unnamed" : name_); }
+    bool overridden_ = false;
+    std::unique_ptr<int> owned_;
 };
 }  // namespace
 
@@ -96,4 +124,26 @@ TEST_F(RefTest, CreateReturnsNullAndDeletesWhenInitFails) {
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->getReferenceCount(), 1u);
     EXPECT_TRUE(AutoreleasePool::getInstance()->contains(n));
+}
+
+TEST_F(RefTest, CreateWithRunsTheInitFunctionWithItsArguments) {
+    // A base's member runs the class's own override.
+    Named* named = createWith<Named>(&Sized::initWithSize, 3, "box");
+    ASSERT_NE(named, nullptr);
+    EXPECT_TRUE(named->overridden_);
+    EXPECT_EQ(named->width_, 3);
+    EXPECT_EQ(named->name_, "box");
+    EXPECT_EQ(named->getReferenceCount(), 1u);
+    EXPECT_TRUE(AutoreleasePool::getInstance()->contains(named));
+
+    // Arguments are forwarded, so a move-only one reaches the init function.
+    Named* owner = createWith<Named>(&Named::initWithOwned, std::make_unique<int>(7));
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(owner->owned_, nullptr);
+    EXPECT_EQ(*owner->owned_, 7);
+
+    EXPECT_TRUE(g_destroyed.empty());
+    EXPECT_EQ(createWith<Named>(&Sized::initWithSize, 0, "refused"), nullptr);
+    EXPECT_EQ(createWith<Named>(&Named::initWithOwned, nullptr), nullptr);
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"refused", "unnamed"}));
 }

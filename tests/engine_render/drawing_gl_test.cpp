@@ -336,3 +336,37 @@ TEST_F(DrawingGL, TexturesReloadAfterTheContextIsReplaced) {
     EXPECT_EQ(fromFile->getTexture()->getPath(), resourceDir() + "f.png");
     (void)oldName;
 }
+
+TEST_F(DrawingGL, ObjectsOfADestroyedViewAreStaleUnderTheNextView) {
+    auto* program = new GLProgram();
+    ASSERT_TRUE(program->initWithVertexShaderByteArray(kPositionTextureColorVert, kPositionTextureColorFrag));
+    program->addAttribute(GLProgram::kAttributeNamePosition, GLProgram::VertexAttribPosition);
+    ASSERT_TRUE(program->link());
+    const uint8_t red[4] = {255, 0, 0, 255};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(red, PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    ASSERT_TRUE(program->isLinked());
+    ASSERT_TRUE(texture->isLoaded());
+
+    // The view goes with its context, as between two tests of one process; the next view gets
+    // the first context of its own.
+    director()->setOpenGLView(nullptr);
+    GLView::destroyInstance();
+    GLView* next = GLView::sharedOpenGLView();
+    ASSERT_TRUE(next->createHeadlessContext());
+    director()->setOpenGLView(next);
+    EXPECT_FALSE(program->isLinked());
+    EXPECT_EQ(program->getProgram(), 0u);
+    EXPECT_EQ(program->getUniformLocationForName(GLProgram::kUniformNameMvpMatrix), -1);
+    EXPECT_FALSE(texture->isLoaded());
+
+    // Built again, it belongs to the new context.
+    ASSERT_TRUE(program->initWithVertexShaderByteArray(kPositionTextureColorVert, kPositionTextureColorFrag));
+    program->addAttribute(GLProgram::kAttributeNamePosition, GLProgram::VertexAttribPosition);
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    EXPECT_TRUE(program->isLinked());
+    EXPECT_GE(program->getUniformLocationForName(GLProgram::kUniformNameMvpMatrix), 0);
+    program->release();
+    texture->release();
+}

@@ -29,6 +29,7 @@ protected:
              {"login.userId", "login.password", "login.ok", "purchase.orderId", "purchase.ok"})
             Jvm::setHelperProperty(key, nullptr);
         Jvm::clearHelperCalls();
+        Platform::StartResultDelivery();  // as the launch does
     }
 };
 

@@ -11,7 +11,13 @@
 namespace zolt::test {
 namespace {
 
-class PlatformTest : public GameHarness {};
+class PlatformTest : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        Platform::StartResultDelivery();  // as the launch does
+    }
+};
 
 TEST_F(PlatformTest, EveryCallReachesTheBackendInTheJavaSidesForm) {
     for (const auto& [key, value] : platformAnswers()) platform().setAnswer(key, value.c_str());

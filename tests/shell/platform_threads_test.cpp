@@ -4,6 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Director.h"
+#include "engine/host/Application.h"
+#include "engine/host/Host.h"
 #include "shell/Platform.h"
 #include "shell/platform_result_layer.h"
 #include "support/game/GameHarness.h"
@@ -11,7 +14,13 @@
 namespace zolt::test {
 namespace {
 
-class PlatformThreadsTest : public GameHarness {};
+class PlatformThreadsTest : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        Platform::StartResultDelivery();  // as the launch does
+    }
+};
 
 // Java threads answer while the main thread runs frames: every result arrives once, on the main
 // thread, in each sender's order.
@@ -57,6 +66,35 @@ TEST_F(PlatformThreadsTest, ResultsFromOtherThreadsAreDeliveredOnceInOrderOnTheM
     for (const std::thread::id& id : layer->threads) EXPECT_EQ(id, std::this_thread::get_id());
     Platform::Reset();
     layer->release();
+}
+
+// A Java thread answers after the application has ended: the result is dropped, the engine is
+// not touched from that thread, and the next run of the game in this process never sees it.
+TEST_F(PlatformThreadsTest, AResultAfterTheEndIsDroppedWithoutReachingTheEngine) {
+    startGame();
+    ResultLayer* waiting = ResultLayer::make();
+    Platform::LoginSetCallback(waiting, &ResultLayer::onLogin);
+    engine::hostShutdown([] { delete engine::Application::getInstance(); });
+    ASSERT_FALSE(engine::Director::hasInstance());
+    EXPECT_EQ(waiting->getReferenceCount(), 1u);  // the registration went with the application
+
+    std::thread java([] {
+        Platform::PushPendingResult(
+            new Platform::PendingResult(Platform::PaygateLoginResult{"late", "t", true}));
+    });
+    java.join();
+    EXPECT_FALSE(engine::Director::hasInstance());
+
+    // The next run: a fresh director, the launch's delivery and a new login handler.
+    ResultLayer* next = ResultLayer::make();
+    Platform::StartResultDelivery();
+    Platform::LoginSetCallback(next, &ResultLayer::onLogin);
+    step(3);
+    EXPECT_TRUE(waiting->events.empty());
+    EXPECT_TRUE(next->events.empty());
+    Platform::Reset();
+    waiting->release();
+    next->release();
 }
 
 }  // namespace

@@ -47,12 +47,6 @@ class SwfEngineGL : public zolt::test::GLHarness {
     scene_ = startScene();
     ASSERT_TRUE(CSingleton<DovraLibManager>::Get()->Init(33));
   }
-  void TearDown() override {
-    // The programs outlive the context: their GL objects go with it, so that
-    // a later test in this process builds them afresh.
-    for (int type = 0; type < 3; ++type) shaders()->GetShader(static_cast<SwfImage::Type>(type))->reset();
-    GLHarness::TearDown();
-  }
   ShaderForSwfManager* shaders() { return CSingleton<ShaderForSwfManager>::Get(); }
 
   // A looping 640 x 960 animation covering the screen, its first frame shown

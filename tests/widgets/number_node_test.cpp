@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "assets/ImageWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
 #include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 
@@ -211,12 +212,47 @@ TEST_F(NumberNodeTest, CountsEndExactlyOnTheirTarget) {
     }
 }
 
+TEST_F(NumberNodeTest, SmallCountsAtLargeValuesEndOnTime) {
+    engine::Scene* scene = startScene();
+    int sounds = 0;
+    NumberNode::SetScoreSound([&sounds] { ++sounds; });
+    struct Case {
+        NumberType type;
+        unsigned from, to;
+        float duration;
+        int frames;  // 100 steps per second asked
+        unsigned halfway;
+    } cases[] = {
+        {NUMBER_TYPE_0, 0, 1, 2.0f, 200, 0},
+        {NUMBER_TYPE_0, 1000000, 1000001, 2.0f, 200, 1000000},
+        {NUMBER_TYPE_0, 10000000, 10000050, 1.0f, 100, 10000025},
+        {NUMBER_TYPE_0, 20000000, 20000100, 1.0f, 100, 20000050},
+        {NUMBER_TYPE_1, 9000000, 9000005, 0.2f, 20, 9000002},  // a score count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        sounds = 0;
+        NumberNode* node = NumberNode::create();
+        scene->addChild(node);
+        node->SetNumberAnimation(c.type, c.duration, c.from, c.to, false);
+        step(c.frames / 2);
+        EXPECT_EQ(node->currentNumber(), c.halfway);
+        const int frames = c.frames / 2 + stepUntilCounted(node, 4 * c.frames);
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_FALSE(node->isScheduled(kCountStep));
+        EXPECT_EQ(node->currentNumber(), c.to);
+        EXPECT_EQ(glyphs(node), std::to_string(c.to));
+        step(3);
+        EXPECT_EQ(sounds, c.type == NUMBER_TYPE_1 ? c.frames : 0);
+    }
+}
+
 TEST_F(NumberNodeTest, ShortOrEmptyCountShowsTheTargetAtOnce) {
     engine::Scene* scene = startScene();
     struct Case {
         float duration;
         unsigned from, to;
-    } cases[] = {{0.01f, 0, 500}, {0.0f, 3, 9}, {2.0f, 77, 77}};
+    } cases[] = {{0.01f, 0, 500}, {0.0f, 3, 9}, {2.0f, 77, 77}, {std::nanf(""), 1, 2}};
     for (const Case& c : cases) {
         NumberNode* node = NumberNode::create();
         scene->addChild(node);

@@ -2,51 +2,50 @@
 // The dev game server's answers to the game's requests: one request packet (the 53-byte header
 // and its body) in, one reply packet out, or nothing when the connection is to be closed.
 // It checks what a server must: the session token and a rising sequence number on every request
-// after the login, the player's hearts and money before a game starts.
+// after the login; the answers themselves are the rows of DevHandlers.h.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
+#include "devserver/DevHandlers.h"
 #include "devserver/DevState.h"
 
 namespace devserver {
-
-// Item prices in money (items 1 to 5; the others have none).
-int32_t ItemPrice(int item);
-// The money price of every item set in a game option bit mask.
-int32_t OptionPrice(int32_t option);
 
 class DevGameHandler {
 public:
     using Clock = std::function<int64_t()>;
     using Log = std::function<void(const std::string&)>;
 
-    DevGameHandler(DevState& state, Clock clock, Log log) : state_(state), clock_(std::move(clock)), log_(std::move(log)) {}
+    DevGameHandler(DevState& state, Clock clock, Log log);
 
     // Handles one request. Returns true with the reply packet in `reply`, or false when the
     // connection is to be closed without one (a log line says why). `record` receives one JSON
     // line describing the request, without password, token or phone number.
     bool Handle(const uint8_t* header, const std::string& body, std::string* reply, std::string* record);
 
+    // A request of `uid` that the server read no further than its header (its body cut short,
+    // a bad size, a compressed body) gets no answer: the reply kept for a re-send is dropped.
+    void Unanswered(int64_t uid) { ForgetReply(uid); }
+
     // Where the notice pages are served ("https://127.0.0.1:<port>"); the notice list's
     // addresses are this base and "/notice/<name>".
     void SetNoticeBase(const std::string& base) { noticeBase_ = base; }
 
 private:
-    bool Connect(const std::string& body, std::string* reply, std::string* userId, bool* matched);
-    bool Signup(const std::string& body, std::string* reply, std::string* userId);
-    bool Ranking(int64_t uid, const std::string& body, std::string* reply);
-    bool GameStart(int64_t uid, const std::string& body, std::string* reply);
-    bool NoticeList(int64_t uid, const std::string& body, std::string* reply);
-
-    // Refills hearts by the time passed since the last refill (one per 480 s, up to 5).
-    void RefillHearts(Player* p, int64_t now);
+    // The session of `uid` keeps no reply for a re-send any more.
+    void ForgetReply(int64_t uid);
+    // A connect attempt: the session of `uid` keeps its token, its sequence starts again and
+    // it keeps no reply.
+    void RestartSession(int64_t uid);
 
     DevState& state_;
     Clock clock_;
     Log log_;
     std::string noticeBase_ = "https://127.0.0.1";
+    std::map<uint16_t, DevHandlerRow> rows_;
 };
 
 }  // namespace devserver

@@ -28,17 +28,17 @@ constexpr int kAcceptPollMs = 50;
 constexpr int kServerMajor = 1;
 constexpr int kServerMinor = 130516;
 
-// Reads exactly n bytes; false on close, error or a stalled peer.
-bool ReadAll(int fd, uint8_t* out, size_t n, int timeoutMs) {
+// Reads up to n bytes; fewer on close, error or a stalled peer. Returns the count read.
+size_t ReadUpTo(int fd, uint8_t* out, size_t n, int timeoutMs) {
     size_t got = 0;
     while (got < n) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        if (poll(&p, 1, timeoutMs) <= 0) break;
         const ssize_t r = recv(fd, out + got, n - got, 0);
-        if (r <= 0) return false;
+        if (r <= 0) break;
         got += static_cast<size_t>(r);
     }
-    return true;
+    return got;
 }
 
 bool WriteAll(int fd, const std::string& bytes, int timeoutMs) {
@@ -210,25 +210,26 @@ void DevServer::GameLoop() {
 }
 
 void DevServer::ServeConnection(int fd) {
-    uint8_t header[TarvoPacket::kHeaderSize];
-    if (!ReadAll(fd, header, sizeof(header), options_.ioTimeoutMs)) {
-        Log("devserver: closed a connection: no complete header");
-        return;
-    }
+    uint8_t header[TarvoPacket::kHeaderSize] = {};
+    const size_t headerBytes = ReadUpTo(fd, header, sizeof(header), options_.ioTimeoutMs);
+    const int64_t uid = static_cast<int64_t>(TarvoPacket::Read64(header + TarvoPacket::kUidOffset));
+    // A request closed before the handler sees it gets no answer either: once its header has
+    // named the uid, that session's kept reply is dropped.
+    auto unanswered = [&](const std::string& why) {
+        Log("devserver: closed a connection: " + why);
+        if (headerBytes < TarvoPacket::kUidOffset + 8) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler_->Unanswered(uid);
+    };
+    if (headerBytes < sizeof(header)) return unanswered("no complete header");
     const uint32_t size = TarvoPacket::Read32(header + TarvoPacket::kSizeOffset);
-    if (size < TarvoPacket::kHeaderSize || size > kMaxPacket) {
-        Log("devserver: closed a connection: bad packet size " + std::to_string(size));
-        return;
-    }
+    if (size < TarvoPacket::kHeaderSize || size > kMaxPacket)
+        return unanswered("bad packet size " + std::to_string(size));
     std::string body(size - TarvoPacket::kHeaderSize, '\0');
-    if (!body.empty() && !ReadAll(fd, reinterpret_cast<uint8_t*>(&body[0]), body.size(), options_.ioTimeoutMs)) {
-        Log("devserver: closed a connection: body cut short");
-        return;
-    }
-    if (header[TarvoPacket::kCompressedOffset] != 0) {
-        Log("devserver: closed a connection: compressed requests are not spoken here");
-        return;
-    }
+    if (ReadUpTo(fd, reinterpret_cast<uint8_t*>(&body[0]), body.size(), options_.ioTimeoutMs) < body.size())
+        return unanswered("body cut short");
+    if (header[TarvoPacket::kCompressedOffset] != 0)
+        return unanswered("compressed requests are not spoken here");
     std::string reply, record;
     bool ok;
     {

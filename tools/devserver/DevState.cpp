@@ -1,6 +1,9 @@
 #include "devserver/DevState.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -115,6 +118,17 @@ bool DevState::Exec(const char* sql) {
 
 bool DevState::Open(const std::string& path, const std::string& seedFile, unsigned seed, int64_t now,
                     std::string* error) {
+    // The file holds credential hashes and session tokens: only its owner reads it. SQLite
+    // gives its journal the database file's mode.
+    if (path != ":memory:" && !path.empty()) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const bool privateFile = fd >= 0 && fchmod(fd, 0600) == 0;
+        if (fd >= 0) close(fd);
+        if (!privateFile) {
+            *error = "cannot create the state database " + path + " with mode 0600";
+            return false;
+        }
+    }
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         *error = "cannot open the state database " + path;
         return false;

@@ -1,9 +1,12 @@
 #include "tls/SelfSignedCertificate.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -49,8 +52,14 @@ bool WriteSelfSignedCertificate(const std::string& certFile, const std::string& 
     if (f == nullptr) return false;
     bool ok = PEM_write_X509(f, cert.get()) == 1;
     ok = (std::fclose(f) == 0) && ok;
-    f = std::fopen(keyFile.c_str(), "wb");
-    if (f == nullptr) return false;
+    // The key is created readable by its owner only, and a key file already there is made so
+    // before the new key goes in.
+    const int fd = open(keyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (fchmod(fd, 0600) != 0 || (f = fdopen(fd, "wb")) == nullptr) {
+        close(fd);
+        return false;
+    }
     ok = PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1 && ok;
     ok = (std::fclose(f) == 0) && ok;
     return ok;

@@ -1,0 +1,86 @@
+// Answers of the lobby screens: the ranking hub's refresh, its notice list and the game
+// preparation's start.
+
+#include "devserver/DevHandlers.h"
+#include "protocol_zolt/category.pb.h"
+#include "protocol_zolt/info.pb.h"
+#include "protocol_zolt/packet.pb.h"
+
+namespace devserver {
+namespace {
+
+bool Ranking(DevCall& call) {
+    bp::PmRequestRanking req;
+    Player p;
+    if (!req.ParseFromString(call.body) || !call.state.FindPlayer(call.uid, &p)) return false;
+    bp::PmResponseRanking res;
+    res.mutable_ranking_list();
+    for (int64_t f : call.state.Friends(call.uid)) {
+        Player friendRow;
+        if (call.state.FindPlayer(f, &friendRow))
+            FillRanking(friendRow, res.mutable_ranking_list()->add_ranking_info_list());
+    }
+    res.mutable_weekly_ranking_list();
+    for (const Player& member : call.state.League(p.weekly_league_id))
+        if (member.uid != call.uid)
+            FillRanking(member, res.mutable_weekly_ranking_list()->add_ranking_info_list());
+    res.set_version(1);
+    res.set_weekly_version(1);
+    call.reply = ReplyPacket(pt::RESPONSE_RANKING, call.uid, res);
+    return true;
+}
+
+// Spends a heart and the chosen items' price when the player has both; refuses otherwise.
+bool GameStart(DevCall& call) {
+    bp::PmRequestGameStart req;
+    Player p;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid || !call.state.FindPlayer(call.uid, &p))
+        return false;
+    RefillHearts(&p, call.now);
+    const int32_t price = OptionPrice(req.option());
+    const bool canStart = p.heart >= 1 && p.money >= price;
+    if (canStart) {
+        if (p.heart == bi::kEnergyRefillMax) p.last_energy_inc_time = call.now;
+        p.heart -= 1;
+        p.money -= price;
+    }
+    call.state.UpdatePlayer(p);
+    bp::PmResponseGameStart res;
+    res.set_uid(call.uid);
+    res.set_can_start(canStart);
+    call.reply = ReplyPacket(pt::RESPONSE_GAME_START, call.uid, res);
+    return true;
+}
+
+bool NoticeList(DevCall& call) {
+    bp::PmRequestNoticeList req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    bp::PmResponseNoticeList res;
+    bi::NoticeLayerList* list = res.mutable_notice_layer_list();
+    list->set_game_id(bi::kLomariZolt);
+    // Two notices, the second without an id (shown every day), and an event entry, which the
+    // client ignores. Only http or https addresses.
+    bi::NoticeLayer* welcome = list->add_notice_layer_list();
+    welcome->set_notice_layer_type(bi::kNoticeDefault);
+    welcome->set_notice_id("welcome");
+    welcome->set_notice_data(call.noticeBase + "/notice/welcome");
+    bi::NoticeLayer* daily = list->add_notice_layer_list();
+    daily->set_notice_layer_type(bi::kNoticeDefault);
+    daily->set_notice_data(call.noticeBase + "/notice/daily");
+    bi::NoticeLayer* event = list->add_notice_layer_list();
+    event->set_notice_layer_type(bi::kNoticeEvent);
+    event->set_notice_id("event");
+    event->set_notice_data(call.noticeBase + "/notice/event");
+    call.reply = ReplyPacket(pt::RESPONSE_NOTICE_LIST, call.uid, res);
+    return true;
+}
+
+}  // namespace
+
+void AddLobbyHandlers(std::vector<DevHandlerRow>* rows) {
+    rows->push_back({pt::REQUEST_RANKING, DevAccess::kSession, Ranking});
+    rows->push_back({pt::REQUEST_GAME_START, DevAccess::kSession, GameStart});
+    rows->push_back({pt::REQUEST_NOTICE_LIST, DevAccess::kSession, NoticeList});
+}
+
+}  // namespace devserver
