@@ -3,8 +3,8 @@
 #include <jni.h>
 #include <org_dovrakit_lib_DovrakitRenderer.h>
 
+#include "app/GameApplication.h"
 #include "engine/jni/JniHelper.h"
-#include "shell/GameApplication.h"
 
 extern "C" {
 

@@ -2,10 +2,9 @@
 // The loading screen: the logo, then the loading layer (pre-game check, preloading, login).
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class LoadingScene : public engine::Scene {
+class LoadingScene : public StandInScene<LoadingScene, SCENE_LOADING> {
 public:
-    static LoadingScene* create();
-    bool init() override;
+    static constexpr char kName[] = "LoadingScene";
 };

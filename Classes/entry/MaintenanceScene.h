@@ -2,10 +2,9 @@
 // The maintenance screen: the maintenance page with a close button that ends the game.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class MaintenanceScene : public engine::Scene {
+class MaintenanceScene : public StandInScene<MaintenanceScene, SCENE_MAINTENANCE, StandInTag::kUntagged> {
 public:
-    static MaintenanceScene* create();
-    bool init() override;
+    static constexpr char kName[] = "MaintenanceScene";
 };

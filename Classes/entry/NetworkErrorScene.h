@@ -2,10 +2,9 @@
 // The network-error screen: a popup whose confirm button ends the game.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class NetworkErrorScene : public engine::Scene {
+class NetworkErrorScene : public StandInScene<NetworkErrorScene, SCENE_NETWORK_ERROR, StandInTag::kUntagged> {
 public:
-    static NetworkErrorScene* create();
-    bool init() override;
+    static constexpr char kName[] = "NetworkErrorScene";
 };

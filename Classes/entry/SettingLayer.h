@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen's layer. For now it holds the two operations through which the sound
-// switches are read and stored in the user-default store.
+// The settings screen's layer. For now it holds the two operations through which the screen
+// reads and stores the sound switches (kept by shell/SoundSettings).
 
 class SettingLayer {
 public:

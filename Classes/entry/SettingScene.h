@@ -2,10 +2,9 @@
 // The settings screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class SettingScene : public engine::Scene {
+class SettingScene : public StandInScene<SettingScene, SCENE_SETTING> {
 public:
-    static SettingScene* create();
-    bool init() override;
+    static constexpr char kName[] = "SettingScene";
 };

@@ -2,10 +2,9 @@
 // The sign-up and login screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class SignupScene : public engine::Scene {
+class SignupScene : public StandInScene<SignupScene, SCENE_SIGNUP> {
 public:
-    static SignupScene* create();
-    bool init() override;
+    static constexpr char kName[] = "SignupScene";
 };

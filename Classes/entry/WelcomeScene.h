@@ -2,10 +2,9 @@
 // The welcome screen of a new player, where the nickname is chosen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class WelcomeScene : public engine::Scene {
+class WelcomeScene : public StandInScene<WelcomeScene, SCENE_WELCOME> {
 public:
-    static WelcomeScene* create();
-    bool init() override;
+    static constexpr char kName[] = "WelcomeScene";
 };

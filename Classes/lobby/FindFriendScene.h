@@ -2,10 +2,9 @@
 // The find-friend screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class FindFriendScene : public engine::Scene {
+class FindFriendScene : public StandInScene<FindFriendScene, SCENE_FIND_FRIEND> {
 public:
-    static FindFriendScene* create();
-    bool init() override;
+    static constexpr char kName[] = "FindFriendScene";
 };

@@ -2,10 +2,9 @@
 // The game preparation screen: items and the start button.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class GameReadyScene : public engine::Scene {
+class GameReadyScene : public StandInScene<GameReadyScene, SCENE_GAME_READY> {
 public:
-    static GameReadyScene* create();
-    bool init() override;
+    static constexpr char kName[] = "GameReadyScene";
 };

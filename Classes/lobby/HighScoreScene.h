@@ -2,10 +2,9 @@
 // The new high-score screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class HighScoreScene : public engine::Scene {
+class HighScoreScene : public StandInScene<HighScoreScene, SCENE_HIGH_SCORE> {
 public:
-    static HighScoreScene* create();
-    bool init() override;
+    static constexpr char kName[] = "HighScoreScene";
 };

@@ -3,7 +3,7 @@
 // builds no contents; its page (the content address, http or https only) loads into the
 // platform web view when the popup becomes visible, not when it is queued, and goes on close.
 
-#include "widgets/ChainPopup.h"
+#include "lobby/ChainPopup.h"
 
 class LastRankingNotice : public ChainPopup {
 public:

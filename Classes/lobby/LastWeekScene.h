@@ -2,10 +2,9 @@
 // Last week's results: asks the server for them and shows them.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class LastWeekScene : public engine::Scene {
+class LastWeekScene : public StandInScene<LastWeekScene, SCENE_LAST_WEEK, StandInTag::kUntagged> {
 public:
-    static LastWeekScene* create();
-    bool init() override;
+    static constexpr char kName[] = "LastWeekScene";
 };

@@ -2,10 +2,9 @@
 // The level-up screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class LevelUpScene : public engine::Scene {
+class LevelUpScene : public StandInScene<LevelUpScene, SCENE_LEVEL_UP> {
 public:
-    static LevelUpScene* create();
-    bool init() override;
+    static constexpr char kName[] = "LevelUpScene";
 };

@@ -2,10 +2,9 @@
 // The player's own profile screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class MyInfoScene : public engine::Scene {
+class MyInfoScene : public StandInScene<MyInfoScene, SCENE_MY_INFO> {
 public:
-    static MyInfoScene* create();
-    bool init() override;
+    static constexpr char kName[] = "MyInfoScene";
 };

@@ -2,10 +2,9 @@
 // The rank-up screen: the friends the player has overtaken.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class RankUpScene : public engine::Scene {
+class RankUpScene : public StandInScene<RankUpScene, SCENE_RANK_UP, StandInTag::kUntagged> {
 public:
-    static RankUpScene* create();
-    bool init() override;
+    static constexpr char kName[] = "RankUpScene";
 };

@@ -2,10 +2,9 @@
 // The rank-up share screen.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class RankUpShareScene : public engine::Scene {
+class RankUpShareScene : public StandInScene<RankUpShareScene, SCENE_RANK_UP_SHARE> {
 public:
-    static RankUpShareScene* create();
-    bool init() override;
+    static constexpr char kName[] = "RankUpShareScene";
 };

@@ -2,10 +2,9 @@
 // The ranking hub.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class RankingScene : public engine::Scene {
+class RankingScene : public StandInScene<RankingScene, SCENE_RANKING> {
 public:
-    static RankingScene* create();
-    bool init() override;
+    static constexpr char kName[] = "RankingScene";
 };

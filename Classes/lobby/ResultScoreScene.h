@@ -2,10 +2,9 @@
 // The result screen: the score of the game just played.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class ResultScoreScene : public engine::Scene {
+class ResultScoreScene : public StandInScene<ResultScoreScene, SCENE_RESULT_SCORE> {
 public:
-    static ResultScoreScene* create();
-    bool init() override;
+    static constexpr char kName[] = "ResultScoreScene";
 };

@@ -2,10 +2,9 @@
 // The developer's scene-jump menu.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class ResultTmpScene : public engine::Scene {
+class ResultTmpScene : public StandInScene<ResultTmpScene, SCENE_RESULT_TMP, StandInTag::kUntagged> {
 public:
-    static ResultTmpScene* create();
-    bool init() override;
+    static constexpr char kName[] = "ResultTmpScene";
 };

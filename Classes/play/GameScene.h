@@ -2,10 +2,9 @@
 // The game screen: the board, its clock and the start count-down.
 // For now the scene shows its name; the screen itself joins with its layer.
 
-#include "engine/nodes/Scene.h"
+#include "widgets/StandInScene.h"
 
-class GameScene : public engine::Scene {
+class GameScene : public StandInScene<GameScene, SCENE_GAME> {
 public:
-    static GameScene* create();
-    bool init() override;
+    static constexpr char kName[] = "GameScene";
 };

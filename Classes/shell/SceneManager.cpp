@@ -5,75 +5,22 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
-#include "entry/LoadingScene.h"
-#include "entry/MaintenanceScene.h"
-#include "entry/NetworkErrorScene.h"
-#include "entry/SettingScene.h"
-#include "entry/SignupScene.h"
-#include "entry/WelcomeScene.h"
-#include "lobby/FindFriendScene.h"
-#include "lobby/GameReadyScene.h"
-#include "lobby/HighScoreScene.h"
-#include "lobby/LastWeekScene.h"
-#include "lobby/LevelUpScene.h"
-#include "lobby/MyInfoScene.h"
-#include "lobby/RankUpScene.h"
-#include "lobby/RankUpShareScene.h"
-#include "lobby/RankingScene.h"
-#include "lobby/ResultScoreScene.h"
-#include "lobby/ResultTmpScene.h"
-#include "net/PacketReceiverNode.h"
-#include "play/GameScene.h"
-#include "shell/DevTestScene.h"
 #include "shell/EnvSoundNode.h"
-#include "shell/HackingScene.h"
 #include "shell/Logger.h"
 #include "shell/LoggerNode.h"
 #include "shell/RunLoading.h"
-#include "widgets/KeyBackClickExit.h"
-#include "widgets/KeyBackClickMainmenu.h"
 
 namespace {
 
-template <typename T>
-engine::Scene* Make() {
-    return T::create();
-}
-
+const SceneManager::Table* g_installed = nullptr;
 // Indexed by SceneType; entry 0 is unused.
-const SceneManager::CreateFunction kBuiltIn[SCENE_NETWORK_ERROR + 1] = {
-    nullptr,
-    &Make<LoadingScene>,
-    &Make<RankingScene>,
-    &Make<WelcomeScene>,
-    &Make<SignupScene>,
-    &Make<GameReadyScene>,
-    &Make<GameScene>,
-    &Make<ResultScoreScene>,
-    &Make<LevelUpScene>,
-    &Make<HighScoreScene>,
-    &Make<RankUpScene>,
-    &Make<RankUpShareScene>,
-    &Make<SettingScene>,
-    &Make<MyInfoScene>,
-    &Make<LastWeekScene>,
-    &Make<FindFriendScene>,
-    &Make<ResultTmpScene>,
-    &Make<DevTestScene>,
-    &Make<HackingScene>,
-    &Make<MaintenanceScene>,
-    &Make<NetworkErrorScene>,
-};
-
-SceneManager::CreateFunction g_table[SCENE_NETWORK_ERROR + 1] = {};
+const SceneManager::Row* g_rows[SCENE_NETWORK_ERROR + 1] = {};
+// The create functions tests put in place of the rows'.
+SceneManager::CreateFunction g_swapped[SCENE_NETWORK_ERROR + 1] = {};
 
 bool IsSceneType(int type) {
     return type >= SCENE_LOADING && type <= SCENE_NETWORK_ERROR;
 }
-
-// The scenes whose back key returns to the ranking hub: game ready, settings, my info and find
-// friend.
-const unsigned kMainmenuBackMask = 0xB020;
 
 }  // namespace
 
@@ -92,21 +39,37 @@ SceneManager::~SceneManager() {
     if (go_to_loading_) go_to_loading_->release();
 }
 
+void SceneManager::InstallTable(const Table* table) {
+    g_installed = table;
+    for (const Row*& row : g_rows) row = nullptr;
+    if (!table) return;
+    for (size_t i = 0; i < table->count; ++i) {
+        const Row& row = table->rows[i];
+        if (IsSceneType(row.type)) g_rows[row.type] = &row;
+    }
+}
+
+const SceneManager::Row* SceneManager::GetRow(int type) {
+    return IsSceneType(type) ? g_rows[type] : nullptr;
+}
+
 SceneManager::CreateFunction SceneManager::GetCreateFunction(int type) {
     if (!IsSceneType(type)) return nullptr;
-    return g_table[type] ? g_table[type] : kBuiltIn[type];
+    if (g_swapped[type]) return g_swapped[type];
+    return g_rows[type] ? g_rows[type]->create : nullptr;
 }
 
 SceneManager::CreateFunction SceneManager::SetCreateFunction(SceneType type, CreateFunction function) {
     if (!IsSceneType(type)) return nullptr;
     CreateFunction old = GetCreateFunction(type);
-    g_table[type] = function;
+    g_swapped[type] = function;
     return old;
 }
 
 void SceneManager::ChangeScene(SceneType type) {
+    const Row* row = GetRow(type);
     CreateFunction create = GetCreateFunction(type);
-    if (!create) return;
+    if (!row || !create) return;
     // An outer build in progress loses to this change.
     if (building_ > 0) changed_while_building_ = true;
 
@@ -123,24 +86,19 @@ void SceneManager::ChangeScene(SceneType type) {
                  LOG_ERROR);
         return;
     }
-    Decorate(scene, type);
+    Decorate(scene, *row);
     LogSceneChanged(type);
     SetNextScene(scene);
 }
 
-void SceneManager::Decorate(engine::Scene* scene, SceneType type) {
-    if (type != SCENE_GAME) {
+void SceneManager::Decorate(engine::Scene* scene, const Row& row) {
+    if (row.ambient_sound) {
         if (EnvSoundNode* sound = EnvSoundNode::create()) scene->addChild(sound, 0);
     }
-    if (type != SCENE_GAME) {
-        engine::Node* back = nullptr;
-        if (type <= 15 && (kMainmenuBackMask & (1u << type)) != 0)
-            back = KeyBackClickMainmenu::create();
-        else
-            back = KeyBackClickExit::create();
-        if (back) scene->addChild(back, 2);
+    if (row.back != BackKey::kNone && g_installed->make_back_key) {
+        if (engine::Node* back = g_installed->make_back_key(row.back)) scene->addChild(back, 2);
     }
-    if (type != SCENE_NETWORK_ERROR) PacketReceiverNode::instance()->CarryInto(scene);
+    if (row.carries_network && g_installed->carry_network) g_installed->carry_network(scene);
 }
 
 void SceneManager::SetNextScene(engine::Scene* scene) {

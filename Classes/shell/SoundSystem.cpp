@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/services/AudioEngine.h"
-#include "entry/SettingLayer.h"
 #include "shell/RandomWrapper.h"
+#include "shell/SoundSettings.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ SoundSystem* SoundSystem::instance() {
 }
 
 SoundSystem::SoundSystem() {
-    SettingLayer::ReadSettingDataFromFile(bgm_enabled_, effect_enabled_);
+    SoundSettings::Read(bgm_enabled_, effect_enabled_);
 }
 
 bool SoundSystem::isBGMEnabled() {

@@ -1,7 +1,7 @@
 #include "shell/Tutorial.h"
 
+#include <array>
 #include <cstdio>
-#include <initializer_list>
 
 #include "engine/base/UserDefault.h"
 #include "play/GameLogic.h"
@@ -31,12 +31,89 @@ void Change(SceneType type) {
     SceneManager::instance()->ChangeScene(type);
 }
 
-// The game with these items.
-void StartGameWith(std::initializer_list<GameItemType> items) {
-    GameOption option;
-    for (GameItemType item : items) option.AddItem(item);
-    GameLogic::instance()->SetGameOption(option);
-    Change(SCENE_GAME);
+// The canned player records a move sets up first.
+enum class Records { kKeep, kEmpty, kCanned };
+
+// Items of a scripted game; kGameItemNull fills the rest.
+using Items = std::array<GameItemType, 3>;
+constexpr Items kNoItems = {kGameItemNull, kGameItemNull, kGameItemNull};
+
+// One move of the script: set up the records (the canned ones with `score` as best score), store
+// `state` and `step`, then open `scene`; a game with items first chooses them.
+struct Move {
+    Records records;
+    int score;
+    int state;
+    int step;
+    SceneType scene;
+    Items items;
+};
+
+constexpr Move Go(int state, int step, SceneType scene, Items items = kNoItems) {
+    return {Records::kKeep, 0, state, step, scene, items};
+}
+constexpr Move Canned(int score, int state, int step, SceneType scene) {
+    return {Records::kCanned, score, state, step, scene, kNoItems};
+}
+
+// The scripted screens (state 2): the move made on leaving each step.
+struct StepRow {
+    int step;
+    Move move;
+};
+const StepRow kSteps[] = {
+    {1, Go(2, 2, SCENE_GAME, {kGameItemBoom, kGameItemPaint, kGameItemHyper})},
+    {2, Go(2, 3, SCENE_RESULT_SCORE)},
+    {3, Go(2, 4, SCENE_LEVEL_UP)},
+    {4, Go(3, 25, SCENE_SIGNUP)},
+    {5, Go(2, 6, SCENE_GAME)},
+    {6, Go(2, 7, SCENE_RESULT_SCORE)},
+    {7, Go(2, 8, SCENE_RANK_UP)},
+    {8, Canned(kScoreStep9, 2, 9, SCENE_RANKING)},
+    {9, Go(2, 10, SCENE_GAME)},
+    {10, Go(2, 11, SCENE_RESULT_SCORE)},
+    {11, Canned(kScoreStep12, 2, 12, SCENE_RANKING)},
+    {12, Go(2, 13, SCENE_GAME_READY)},
+    {13, Go(2, 14, SCENE_GAME, {kGameItemBoom, kGameItemNull, kGameItemNull})},
+    {14, Go(2, 15, SCENE_HIGH_SCORE)},
+    {15, Go(2, 16, SCENE_RESULT_SCORE)},
+    {16, Go(2, 17, SCENE_RANK_UP)},
+    {17, Canned(kScoreStep18, 2, 18, SCENE_RANKING)},
+    {18, Go(2, 19, SCENE_GAME_READY)},
+    {19, Go(2, 20, SCENE_GAME, {kGameItemHyper, kGameItemNull, kGameItemNull})},
+    {20, Go(2, 21, SCENE_HIGH_SCORE)},
+    {21, Go(2, 22, SCENE_RESULT_SCORE)},
+    {22, Go(2, 23, SCENE_RANK_UP)},
+    {23, Go(3, 25, SCENE_SIGNUP)},
+};
+
+// Resuming the scripted screens at start: a stored step in first..last restarts its stretch.
+struct ResumeRow {
+    int first;
+    int last;
+    Move move;
+};
+const ResumeRow kResumes[] = {
+    {1, 4, {Records::kEmpty, 0, 1, 0, SCENE_WELCOME, kNoItems}},
+    {5, 8, Canned(kScoreStep5, 2, 5, SCENE_RANKING)},
+    {9, 11, Canned(kScoreStep9, 2, 9, SCENE_RANKING)},
+    {12, 17, Canned(kScoreStep12, 2, 12, SCENE_RANKING)},
+    {18, 23, Canned(kScoreStep18, 2, 18, SCENE_RANKING)},
+};
+
+// Makes a move of the script.
+void Make(const Move& move) {
+    Tutorial* tutorial = Tutorial::instance();
+    if (move.records == Records::kEmpty) tutorial->setEmptyPlayerRecords();
+    if (move.records == Records::kCanned) tutorial->setDefaultGameInfo(move.score);
+    tutorial->saveState(move.state, move.step);
+    if (move.items[0] != kGameItemNull) {
+        GameOption option;
+        for (GameItemType item : move.items)
+            if (item != kGameItemNull) option.AddItem(item);
+        GameLogic::instance()->SetGameOption(option);
+    }
+    Change(move.scene);
 }
 
 }  // namespace
@@ -102,26 +179,11 @@ void Tutorial::launchTutorial() {
             Change(SCENE_WELCOME);
             return;
         case 2:
-            if (step_ >= 1 && step_ <= 4) {
-                setEmptyPlayerRecords();
-                saveState(1, 0);
-                Change(SCENE_WELCOME);
-            } else if (step_ >= 5 && step_ <= 8) {
-                setDefaultGameInfo(kScoreStep5);
-                saveState(2, 5);
-                Change(SCENE_RANKING);
-            } else if (step_ >= 9 && step_ <= 11) {
-                setDefaultGameInfo(kScoreStep9);
-                saveState(2, 9);
-                Change(SCENE_RANKING);
-            } else if (step_ >= 12 && step_ <= 17) {
-                setDefaultGameInfo(kScoreStep12);
-                saveState(2, 12);
-                Change(SCENE_RANKING);
-            } else if (step_ >= 18 && step_ <= 23) {
-                setDefaultGameInfo(kScoreStep18);
-                saveState(2, 18);
-                Change(SCENE_RANKING);
+            for (const ResumeRow& row : kResumes) {
+                if (step_ >= row.first && step_ <= row.last) {
+                    Make(row.move);
+                    return;
+                }
             }
             return;
         case 3:
@@ -157,77 +219,11 @@ void Tutorial::progressTutorial() {
         return;
     }
     if (state_ != 2) return;
-    switch (step_) {
-        case 1:
-            saveState(2, 2);
-            StartGameWith({kGameItemBoom, kGameItemPaint, kGameItemHyper});
+    for (const StepRow& row : kSteps) {
+        if (row.step == step_) {
+            Make(row.move);
             return;
-        case 2:
-            saveState(2, 3);
-            Change(SCENE_RESULT_SCORE);
-            return;
-        case 3:
-            saveState(2, 4);
-            Change(SCENE_LEVEL_UP);
-            return;
-        case 4:
-        case 23:
-            saveState(3, 25);
-            Change(SCENE_SIGNUP);
-            return;
-        case 5:
-        case 9:
-            saveState(2, step_ + 1);
-            Change(SCENE_GAME);
-            return;
-        case 6:
-        case 10:
-        case 15:
-        case 21:
-            saveState(2, step_ + 1);
-            Change(SCENE_RESULT_SCORE);
-            return;
-        case 7:
-        case 16:
-        case 22:
-            saveState(2, step_ + 1);
-            Change(SCENE_RANK_UP);
-            return;
-        case 8:
-            setDefaultGameInfo(kScoreStep9);
-            saveState(2, 9);
-            Change(SCENE_RANKING);
-            return;
-        case 11:
-            setDefaultGameInfo(kScoreStep12);
-            saveState(2, 12);
-            Change(SCENE_RANKING);
-            return;
-        case 17:
-            setDefaultGameInfo(kScoreStep18);
-            saveState(2, 18);
-            Change(SCENE_RANKING);
-            return;
-        case 12:
-        case 18:
-            saveState(2, step_ + 1);
-            Change(SCENE_GAME_READY);
-            return;
-        case 13:
-            saveState(2, 14);
-            StartGameWith({kGameItemBoom});
-            return;
-        case 19:
-            saveState(2, 20);
-            StartGameWith({kGameItemHyper});
-            return;
-        case 14:
-        case 20:
-            saveState(2, step_ + 1);
-            Change(SCENE_HIGH_SCORE);
-            return;
-        default:
-            return;
+        }
     }
 }
 

@@ -31,6 +31,8 @@ public:
 
     // The canned player records of the scripted screens, with this best score.
     void setDefaultGameInfo(int score);
+    // Empty player records carrying the stored nickname.
+    void setEmptyPlayerRecords();
 
     bool checkEnergyRunOutTutorial() const { return energy_run_out_shown_; }
     // Stores the shown flag once.
@@ -51,8 +53,6 @@ public:
 
 private:
     Tutorial() = default;
-    // Empty player records carrying the stored nickname.
-    void setEmptyPlayerRecords();
     // The player's current nickname, "" without a player record.
     static std::string currentNickname();
     void storeNickname();

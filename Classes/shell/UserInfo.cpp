@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/base/UserDefault.h"
-#include "foundation/Ownership.h"
 #include "foundation/TimeUtil.h"
 #include "play/GameLogic.h"
 #include "shell/CredentialStore.h"
@@ -22,8 +21,18 @@ struct AnimalFriend {
     int32_t picture;
 };
 const AnimalFriend kAnimalFriends[] = {
-    {51, 63, 800000, 12}, {52, 64, 500000, 13}, {53, 65, 300000, 14}, {54, 66, 100000, 15}, {55, 67, 50000, 16},
+    {51, 63, 800000, 12}, {52, 64, 500000, 13}, {53, 65, 300000, 14},
+    {54, 66, 100000, 15}, {55, 67, 50000, 16},
 };
+
+// Takes `next` as the held record, deleting the one it replaces; false when `next` is the held
+// one already.
+template <typename T>
+bool Replace(std::unique_ptr<T>& held, T* next) {
+    if (next == held.get()) return false;
+    held.reset(next);
+    return true;
+}
 
 // Leagues this small get random scores in place of zeros, so the board never looks empty.
 constexpr int kSmallLeague = 5;
@@ -81,33 +90,18 @@ void UserInfo::ReadPassword() {
     }
 }
 
-UserInfo::~UserInfo() {
-    ClearContainer(heart_messages_);
-    ClearContainer(pride_messages_);
-    SafeDelete(user_info_);
-    SafeDelete(game_info_);
-    SafeDelete(friend_list_);
-    SafeDelete(ranking_list_);
-    SafeDelete(weekly_ranking_list_);
-    SafeDelete(animal_ranking_list_);
-}
+UserInfo::~UserInfo() = default;
 
 void UserInfo::set_user_info(bi::UserInfo* info) {
-    if (info == user_info_) return;
-    SafeDelete(user_info_);
-    user_info_ = info;
+    Replace(user_info_, info);
 }
 
 void UserInfo::set_game_info(bi::GameInfo* info) {
-    if (info == game_info_) return;
-    SafeDelete(game_info_);
-    game_info_ = info;
+    Replace(game_info_, info);
 }
 
 void UserInfo::set_friend_list(bi::FriendList* list) {
-    if (list == friend_list_) return;
-    SafeDelete(friend_list_);
-    friend_list_ = list;
+    Replace(friend_list_, list);
 }
 
 void UserInfo::SetToken(const char* token, size_t length) {
@@ -115,7 +109,9 @@ void UserInfo::SetToken(const char* token, size_t length) {
     if (token != nullptr) std::memcpy(token_, token, length < sizeof(token_) ? length : sizeof(token_));
 }
 
-int64_t UserInfo::ServerNow() const { return static_cast<int64_t>(scl::GetTime()) + server_time_offset_; }
+int64_t UserInfo::ServerNow() const {
+    return static_cast<int64_t>(scl::GetTime()) + server_time_offset_;
+}
 
 void UserInfo::update_heart_state() {
     if (!game_info_) return;
@@ -131,7 +127,8 @@ void UserInfo::update_heart_state() {
         game_info_->set_last_energy_inc_time(0);
     } else {
         game_info_->set_heart(game_info_->heart() + static_cast<int32_t>(periods));
-        game_info_->set_last_energy_inc_time(game_info_->last_energy_inc_time() + periods * kHeartRefillSeconds);
+        game_info_->set_last_energy_inc_time(game_info_->last_energy_inc_time() +
+                                             periods * kHeartRefillSeconds);
     }
 }
 
@@ -193,14 +190,12 @@ void UserInfo::AppendMyEntry(bi::RankingInfoList* list) {
     mine->set_uid(uid());
     mine->set_name(user_info_ ? user_info_->name() : std::string());
     mine->set_score(game_score_);
-    if (user_info_ && user_info_->has_photo_thumbnail()) *mine->mutable_photo() = user_info_->photo_thumbnail();
+    if (user_info_ && user_info_->has_photo_thumbnail())
+        *mine->mutable_photo() = user_info_->photo_thumbnail();
 }
 
 void UserInfo::UpdateRankingInfoList(bi::RankingInfoList* list) {
-    if (list == ranking_list_) return;
-    SafeDelete(ranking_list_);
-    ranking_list_ = list;
-    if (!list) return;
+    if (!Replace(ranking_list_, list) || !list) return;
     ChangeMyContactName(list);
     friend_count_ = list->ranking_info_list_size();
     AppendAnimalFriends(list);
@@ -208,10 +203,7 @@ void UserInfo::UpdateRankingInfoList(bi::RankingInfoList* list) {
 }
 
 void UserInfo::UpdateWeeklyRankingInfoList(bi::RankingInfoList* list) {
-    if (list == weekly_ranking_list_) return;
-    SafeDelete(weekly_ranking_list_);
-    weekly_ranking_list_ = list;
-    if (!list) return;
+    if (!Replace(weekly_ranking_list_, list) || !list) return;
     ChangeMyContactName(list);
     if (list->ranking_info_list_size() <= kSmallLeague)
         for (bi::RankingInfo& entry : *list->mutable_ranking_info_list())
@@ -220,9 +212,7 @@ void UserInfo::UpdateWeeklyRankingInfoList(bi::RankingInfoList* list) {
 }
 
 void UserInfo::SetAnimalRankingInfoList(bi::RankingInfoList* list) {
-    if (list == animal_ranking_list_) return;
-    SafeDelete(animal_ranking_list_);
-    animal_ranking_list_ = list;
+    Replace(animal_ranking_list_, list);
 }
 
 bi::RankingInfo* UserInfo::FindRankingOfUid(int64_t uid, bi::RankingInfoList* list) {
@@ -232,9 +222,15 @@ bi::RankingInfo* UserInfo::FindRankingOfUid(int64_t uid, bi::RankingInfoList* li
     return nullptr;
 }
 
-bi::RankingInfo* UserInfo::FindMine(bi::RankingInfoList* list) { return FindRankingOfUid(uid(), list); }
-bi::RankingInfo* UserInfo::FindMyRanking() { return FindMine(ranking_list_); }
-bi::RankingInfo* UserInfo::FindMyRankingInWeeklyLeague() { return FindMine(weekly_ranking_list_); }
+bi::RankingInfo* UserInfo::FindMine(bi::RankingInfoList* list) {
+    return FindRankingOfUid(uid(), list);
+}
+bi::RankingInfo* UserInfo::FindMyRanking() {
+    return FindMine(ranking_list_.get());
+}
+bi::RankingInfo* UserInfo::FindMyRankingInWeeklyLeague() {
+    return FindMine(weekly_ranking_list_.get());
+}
 
 void UserInfo::UpdateMyScoreOfRankings() {
     for (bi::RankingInfo* mine : {FindMyRanking(), FindMyRankingInWeeklyLeague()})
@@ -251,40 +247,39 @@ void UserInfo::UpdateMyProfileImageInWeeklyRankingInfo(const bi::Photo& photo) {
 
 void UserInfo::ContactsCrawlCompleted() {
     if (contacts_.getListVector().empty()) return;
-    ChangeMyContactName(ranking_list_);
-    ChangeMyContactName(weekly_ranking_list_);
+    ChangeMyContactName(ranking_list_.get());
+    ChangeMyContactName(weekly_ranking_list_.get());
 }
 
 // --- messages -------------------------------------------------------------------------------
 
 void UserInfo::UpdateHeartMessageList(bi::HeartMessageList* list, int version) {
+    const std::unique_ptr<bi::HeartMessageList> taken(list);
     heart_message_box_version_ = version;
-    ClearContainer(heart_messages_);
-    if (list) {
-        for (const bi::HeartMessage& m : list->heart_message_list())
-            heart_messages_.push_back(new HeartMessage{m.uid(), m.type()});
-    }
-    SafeDelete(list);
+    heart_messages_.clear();
+    if (!taken) return;
+    for (const bi::HeartMessage& m : taken->heart_message_list())
+        heart_messages_.emplace_back(new HeartMessage{m.uid(), m.type()});
 }
 
 void UserInfo::remove_heart_message(int i) {
-    delete heart_messages_[static_cast<size_t>(i)];
     heart_messages_.erase(heart_messages_.begin() + i);
 }
 
 int UserInfo::get_actual_heart_message_size() const {
     int count = 0;
-    for (const HeartMessage* m : heart_messages_)
-        if (FindRankingOfUid(m->uid, ranking_list_)) ++count;
+    for (const auto& m : heart_messages_)
+        if (FindRankingOfUid(m->uid, ranking_list_.get())) ++count;
     return count;
 }
 
 void UserInfo::UpdatePrideMessageList(bi::PrideMessageList* list, int version) {
-    ClearContainer(pride_messages_);
-    if (list) {
-        for (const bi::PrideMessage& m : list->pride_message_list())
-            pride_messages_.push_back(new PrideMessage{m.sender_uid(), m.score(), m.type(), m.recv_time()});
+    const std::unique_ptr<bi::PrideMessageList> taken(list);
+    pride_messages_.clear();
+    if (taken) {
+        for (const bi::PrideMessage& m : taken->pride_message_list())
+            pride_messages_.emplace_back(
+                new PrideMessage{m.sender_uid(), m.score(), m.type(), m.recv_time()});
     }
     pride_message_box_version_ = version;
-    SafeDelete(list);
 }

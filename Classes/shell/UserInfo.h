@@ -8,6 +8,7 @@
 // server's clock (local time plus the offset taken at login).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/Containers.h"
@@ -21,12 +22,12 @@ namespace bp {
 class PmBasicInfo;
 class PmResponseRanking;
 class PmResponseGameStart;
-}
+}  // namespace bp
 namespace engine {
 class CallFunc;
 class Layer;
 class Node;
-}
+}  // namespace engine
 
 class UserInfo {
 public:
@@ -44,11 +45,11 @@ public:
     UserInfo& operator=(const UserInfo&) = delete;
 
     // --- records (the setters take ownership and delete the record they replace) ---
-    bi::UserInfo* user_info() const { return user_info_; }
+    bi::UserInfo* user_info() const { return user_info_.get(); }
     void set_user_info(bi::UserInfo* info);
-    bi::GameInfo* game_info() const { return game_info_; }
+    bi::GameInfo* game_info() const { return game_info_.get(); }
     void set_game_info(bi::GameInfo* info);
-    bi::FriendList* friend_list() const { return friend_list_; }
+    bi::FriendList* friend_list() const { return friend_list_.get(); }
     void set_friend_list(bi::FriendList* list);
     // The player's uid; 0 while no account record is held.
     int64_t uid() const { return user_info_ ? user_info_->uid() : 0; }
@@ -98,9 +99,9 @@ public:
     int64_t ServerNow() const;
 
     // --- rankings (the updates take ownership of the list) ---
-    bi::RankingInfoList* ranking_info_list() const { return ranking_list_; }
-    bi::RankingInfoList* weekly_ranking_info_list() const { return weekly_ranking_list_; }
-    bi::RankingInfoList* animal_ranking_info_list() const { return animal_ranking_list_; }
+    bi::RankingInfoList* ranking_info_list() const { return ranking_list_.get(); }
+    bi::RankingInfoList* weekly_ranking_info_list() const { return weekly_ranking_list_.get(); }
+    bi::RankingInfoList* animal_ranking_info_list() const { return animal_ranking_list_.get(); }
     int32_t GetRankingVersion() const { return ranking_version_; }
     int32_t GetFriendCount() const { return friend_count_; }
     void UpdateRankingInfoList(bi::RankingInfoList* list);
@@ -136,7 +137,7 @@ public:
     int32_t GetHeartMessageListVersion() const { return heart_message_box_version_; }
     int get_heart_message_size() const { return static_cast<int>(heart_messages_.size()); }
     // `i` must be below get_heart_message_size().
-    HeartMessage* get_heart_message(int i) const { return heart_messages_[static_cast<size_t>(i)]; }
+    HeartMessage* get_heart_message(int i) const { return heart_messages_[static_cast<size_t>(i)].get(); }
     void remove_heart_message(int i);
     // Hearts whose sender is in the friends ranking.
     int get_actual_heart_message_size() const;
@@ -144,7 +145,7 @@ public:
     int32_t GetPrideMessageListVersion() const { return pride_message_box_version_; }
     int GetPrideMessageCount() const { return static_cast<int>(pride_messages_.size()); }
     // `i` must be below GetPrideMessageCount().
-    PrideMessage* GetPrideMessage(int i) const { return pride_messages_[static_cast<size_t>(i)]; }
+    PrideMessage* GetPrideMessage(int i) const { return pride_messages_[static_cast<size_t>(i)].get(); }
 
 private:
     void ChangeMyContactName(bi::RankingInfoList* list);
@@ -160,18 +161,18 @@ private:
     std::string user_id_;
     std::string password_;
     int64_t server_time_offset_ = 0;
-    bc::vector<HeartMessage*> heart_messages_;
+    bc::vector<std::unique_ptr<HeartMessage>> heart_messages_;
     int32_t heart_message_box_version_ = -1;
-    bc::vector<PrideMessage*> pride_messages_;
+    bc::vector<std::unique_ptr<PrideMessage>> pride_messages_;
     int32_t pride_message_box_version_ = -1;
-    bi::UserInfo* user_info_ = nullptr;
-    bi::GameInfo* game_info_ = nullptr;
-    bi::FriendList* friend_list_ = nullptr;
+    std::unique_ptr<bi::UserInfo> user_info_;
+    std::unique_ptr<bi::GameInfo> game_info_;
+    std::unique_ptr<bi::FriendList> friend_list_;
     int32_t friend_count_ = 0;
-    bi::RankingInfoList* ranking_list_ = nullptr;
+    std::unique_ptr<bi::RankingInfoList> ranking_list_;
     int32_t ranking_version_ = -1;
-    bi::RankingInfoList* weekly_ranking_list_ = nullptr;
-    bi::RankingInfoList* animal_ranking_list_ = nullptr;
+    std::unique_ptr<bi::RankingInfoList> weekly_ranking_list_;
+    std::unique_ptr<bi::RankingInfoList> animal_ranking_list_;
     ContactsList contacts_;
     int32_t game_score_ = -1;
     int32_t last_week_game_score_ = -1;

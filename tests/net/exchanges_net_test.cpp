@@ -8,6 +8,8 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
 #include "engine/services/HttpClient.h"
+#include "lobby/ChainPopup.h"
+#include "lobby/PopupManager.h"
 #include "network/MobileClient.h"
 #include "play/GameLogic.h"
 #include "shell/Endpoints.h"
@@ -16,8 +18,6 @@
 #include "shell/TextManager.h"
 #include "shell/UserInfo.h"
 #include "support/game/NetHarness.h"
-#include "widgets/ChainPopup.h"
-#include "widgets/PopupManager.h"
 
 namespace zolt::test {
 namespace {
@@ -171,7 +171,8 @@ TEST_F(ExchangesTest, ServerStateSurvivesARestart) {
     ASSERT_TRUE(Login(kUser, kPassword));
     const int64_t uid = UserInfo::instance()->uid();
     bool started = false;
-    UserInfo::instance()->CheckHeartForStart(nullptr, engine::CallFunc::create([&] { started = true; }), nullptr);
+    UserInfo::instance()->CheckHeartForStart(nullptr, engine::CallFunc::create([&] { started = true; }),
+                                             nullptr);
     ASSERT_TRUE(stepUntil([&] { return ServerPlayer(uid).heart == 4; }));
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(Login(kUser, kPassword));

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/actions/ActionInstant.h"
+#include "lobby/ChainPopup.h"
+#include "lobby/PopupManager.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 #include "support/game/NetHarness.h"
-#include "widgets/ChainPopup.h"
-#include "widgets/PopupManager.h"
 
 namespace zolt::test {
 namespace {

@@ -39,7 +39,6 @@ protected:
     }
     SceneManager* manager() { return SceneManager::instance(); }
     PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
-
 };
 
 // The z-order of the first direct child of type T, or -100 when there is none; n counts them.
@@ -53,28 +52,6 @@ int zOf(engine::Node* scene, int* n = nullptr) {
     if (n) *n = count;
     return z;
 }
-
-const char* const kClassNames[] = {"",
-                                   "LoadingScene",
-                                   "RankingScene",
-                                   "WelcomeScene",
-                                   "SignupScene",
-                                   "GameReadyScene",
-                                   "GameScene",
-                                   "ResultScoreScene",
-                                   "LevelUpScene",
-                                   "HighScoreScene",
-                                   "RankUpScene",
-                                   "RankUpShareScene",
-                                   "SettingScene",
-                                   "MyInfoScene",
-                                   "LastWeekScene",
-                                   "FindFriendScene",
-                                   "ResultTmpScene",
-                                   "",
-                                   "",
-                                   "MaintenanceScene",
-                                   "NetworkErrorScene"};
 
 TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
     enum Back { kNone, kExit, kMainmenu };
@@ -103,8 +80,12 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         ASSERT_NE(pending, nullptr);
         EXPECT_EQ(sceneTypeOf(pending), c.type);
         EXPECT_EQ(pending->getTag(), c.tag);
-        if (kClassNames[c.type][0] != '\0') {
-            EXPECT_EQ(findByText(pending, kClassNames[c.type]).size(), 1u);
+        // The scenes still waiting for their screens show their row's class name.
+        const SceneManager::Row* row = SceneManager::GetRow(c.type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->type, c.type);
+        if (c.type != SCENE_DEV_TEST && c.type != SCENE_HACKING) {
+            EXPECT_EQ(findByText(pending, row->name).size(), 1u);
         }
         EXPECT_EQ(pending->getUserObject(), static_cast<engine::Ref*>(manager()->go_to_loading()));
 
@@ -218,6 +199,19 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeBuiltKeepsTheRunningOneAndIsLogged) {
     EXPECT_EQ(node()->getParent(), running);
     EXPECT_NE(clientLog().find("[SceneManager] scene 12 could not be built"), std::string::npos)
         << clientLog();
+}
+
+TEST_F(SceneManagerTest, WithoutATableNothingIsBuilt) {
+    manager()->ChangeScene(SCENE_RANKING);
+    step();
+    engine::Scene* running = director()->getRunningScene();
+    SceneManager::InstallTable(nullptr);
+    EXPECT_EQ(SceneManager::GetRow(SCENE_SETTING), nullptr);
+    EXPECT_EQ(SceneManager::GetCreateFunction(SCENE_SETTING), nullptr);
+    manager()->ChangeScene(SCENE_SETTING);
+    EXPECT_EQ(director()->getPendingScene(), nullptr);
+    step();
+    EXPECT_EQ(director()->getRunningScene(), running);
 }
 
 TEST_F(SceneManagerTest, TheUserObjectGoesToLoading) {

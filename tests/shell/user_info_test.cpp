@@ -1,16 +1,15 @@
-#include "shell/UserInfo.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/base/UserDefault.h"
 #include "net/MobileNetwork.h"
-#include "protocol_zolt/packet.pb.h"
 #include "play/GameLogic.h"
+#include "protocol_zolt/packet.pb.h"
 #include "shell/CredentialStore.h"
 #include "shell/RandomWrapper.h"
 #include "shell/TextManager.h"
+#include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {
@@ -239,8 +238,12 @@ TEST_F(UserInfoTest, SmallWeeklyLeaguesGetRandomScoresForZeros) {
     EXPECT_EQ(scores, (std::vector<int32_t>{11, 500, 22, 33, 7, 0}));
     EXPECT_EQ(RandomWrapper::instance()->ScriptedLeft(), 0u);
 
-    model->UpdateWeeklyRankingInfoList(Entries(
-        {{1, 0, nullptr}, {2, 0, nullptr}, {3, 0, nullptr}, {4, 0, nullptr}, {5, 0, nullptr}, {6, 0, nullptr}}));
+    model->UpdateWeeklyRankingInfoList(Entries({{1, 0, nullptr},
+                                                {2, 0, nullptr},
+                                                {3, 0, nullptr},
+                                                {4, 0, nullptr},
+                                                {5, 0, nullptr},
+                                                {6, 0, nullptr}}));
     for (const auto& e : model->weekly_ranking_info_list()->ranking_info_list()) EXPECT_EQ(e.score(), 0);
 }
 
@@ -271,7 +274,8 @@ TEST_F(UserInfoTest, TokenAndSequence) {
         std::string token(length, '\0');
         for (size_t i = 0; i < length; ++i) token[i] = static_cast<char>(i + 1);
         model.SetToken(token.data(), token.size());
-        for (size_t i = 0; i < 20; ++i) EXPECT_EQ(model.GetToken()[i], i < length ? static_cast<char>(i + 1) : 0);
+        for (size_t i = 0; i < 20; ++i)
+            EXPECT_EQ(model.GetToken()[i], i < length ? static_cast<char>(i + 1) : 0);
     }
     EXPECT_EQ(model.IncSequence(), 0u);
     EXPECT_EQ(model.IncSequence(), 1u);
@@ -416,6 +420,48 @@ TEST_F(UserInfoTest, ALoginReplyWithoutItsRecordsKeepsTheHeldOnes) {
     EXPECT_EQ(model->uid(), 7);
     ASSERT_EQ(model->game_info(), game);
     EXPECT_EQ(model->game_info()->heart(), 3);
+}
+
+TEST_F(UserInfoTest, HandingBackTheHeldRecordKeepsIt) {
+    UserInfo model;
+    auto* user = new bi::UserInfo();
+    user->set_name("me");
+    auto* game = new bi::GameInfo();
+    game->set_money(300);
+    auto* friends = new bi::FriendList();
+    friends->add_friend_uids(9);
+    bi::RankingInfoList* ranking = Entries({{3, 10, nullptr}});
+    bi::RankingInfoList* weekly = Entries({{4, 20, nullptr}});
+    bi::RankingInfoList* animals = Entries({{51, 30, nullptr}});
+    size_t ranking_size = 0, weekly_size = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        model.set_user_info(user);
+        model.set_game_info(game);
+        model.set_friend_list(friends);
+        model.SetAnimalRankingInfoList(animals);
+        model.UpdateRankingInfoList(ranking);
+        model.UpdateWeeklyRankingInfoList(weekly);
+        ASSERT_EQ(model.user_info(), user);
+        EXPECT_EQ(model.user_info()->name(), "me");
+        ASSERT_EQ(model.game_info(), game);
+        EXPECT_EQ(model.game_info()->money(), 300);
+        ASSERT_EQ(model.friend_list(), friends);
+        EXPECT_EQ(model.friend_list()->friend_uids_size(), 1);
+        ASSERT_EQ(model.animal_ranking_info_list(), animals);
+        EXPECT_EQ(Uids(animals), std::vector<int64_t>{51});
+        // A list handed back is not taken over again: no second round of animals and own entry.
+        ASSERT_EQ(model.ranking_info_list(), ranking);
+        ASSERT_EQ(model.weekly_ranking_info_list(), weekly);
+        if (round == 0) {
+            ranking_size = Uids(ranking).size();
+            weekly_size = Uids(weekly).size();
+            EXPECT_GT(ranking_size, 1u);
+            EXPECT_GT(weekly_size, 1u);
+        }
+        EXPECT_EQ(Uids(ranking).size(), ranking_size);
+        EXPECT_EQ(Uids(weekly).size(), weekly_size);
+    }
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 #include "DovraLib/src/CreateDovraObject.h"
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
-#include "widgets/ChainPopup.h"
+#include "lobby/ChainPopup.h"
+#include "lobby/PopupManager.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewItem.h"
 #include "widgets/NumberNode.h"
-#include "widgets/PopupManager.h"
-
 #include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;

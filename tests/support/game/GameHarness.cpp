@@ -5,19 +5,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameApplication.h"
+#include "app/SceneTable.h"
+#include "assets/ImageWriter.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/host/Application.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
-#include "shell/GameApplication.h"
 #include "shell/Logger.h"
 #include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/SceneManager.h"
 #include "shell/UserInfo.h"
-#include "assets/ImageWriter.h"
 
 #ifndef ZOLT_RESOURCE_TREE
 #define ZOLT_RESOURCE_TREE ""
@@ -53,6 +54,8 @@ void GameHarness::SetUp() {
     scl::SetWallClock(&wallClock);
     scl::SetLocalTimeConverter(&localTime);
     RandomWrapper::instance()->Seed(1);
+    // As the launch does, so scenes can be changed to without starting the game.
+    SceneTable::Install();
     Logger::Reset();
     Platform::Reset();
     platform_.reset();
@@ -136,7 +139,8 @@ void GameHarness::writeSilentMp3(const std::string& name, int frames) {
 }
 
 void GameHarness::writePng(const std::string& name, int width, int height) {
-    const std::vector<uint8_t> png = encodePng(solidPixels(width, height, {255, 255, 255, 255}), width, height);
+    const std::vector<uint8_t> png =
+        encodePng(solidPixels(width, height, {255, 255, 255, 255}), width, height);
     writeResource(name, std::string(png.begin(), png.end()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The SceneType of a scene, found by its class (several scenes set no tag of their own).
+// The SceneType of a scene, found by the class test of its scene-table row (several scenes set
+// no tag of their own).
 
 #include "engine/nodes/Scene.h"
 

@@ -2,10 +2,10 @@
 // the foreground notification once, and launches nothing again.
 #include <gtest/gtest.h>
 
+#include "app/GameApplication.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/host/Application.h"
 #include "engine/render/GLView.h"
-#include "shell/GameApplication.h"
 #include "shell/SceneType.h"
 #include "support/game/GameHarness.h"
 #include "support/game/SceneLookup.h"

@@ -1,4 +1,4 @@
-#include "widgets/PopupManager.h"
+#include "lobby/PopupManager.h"
 
 #include <ctime>
 #include <string>
@@ -6,13 +6,13 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
 #include "foundation/TimeUtil.h"
+#include "lobby/ChainPopup.h"
 #include "lobby/LastRankingNotice.h"
 #include "net/RetainedRef.h"
 #include "net/SendZoltPacket.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 #include "shell/UserInfo.h"
-#include "widgets/ChainPopup.h"
 
 PopupManager* PopupManager::instance() {
     static PopupManager manager;

@@ -1,6 +1,6 @@
-#include "widgets/ChainPopup.h"
+#include "lobby/ChainPopup.h"
 
-#include "widgets/PopupManager.h"
+#include "lobby/PopupManager.h"
 
 ChainPopup* ChainPopup::create() {
     return engine::createDefault<ChainPopup>();

@@ -1,4 +1,4 @@
-#include "shell/DevTestScene.h"
+#include "entry/DevTestScene.h"
 
 #include "entry/DevTestLayer.h"
 

@@ -1,6 +1,7 @@
-#include "shell/GameApplication.h"
+#include "app/GameApplication.h"
 
 #include "DovraLibManager.h"
+#include "app/SceneTable.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/DrawPrimitives.h"
@@ -42,6 +43,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     CSingleton<DovraLibManager>::Get()->Init(kAnimationFrameLength);
     GameLogic::instance();
     UserInfo::instance();
+    SceneTable::Install();
     SceneManager::instance()->ChangeScene(SCENE_LOADING);
     return true;
 }

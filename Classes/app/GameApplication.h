@@ -1,8 +1,8 @@
 #pragma once
-// The game's application object: the start-up sequence at launch, pausing and resuming on
-// background and foreground, and stopping the sender thread and the audio at the end, when the
-// payment results' queue closes too. One instance, made by the renderer's first initialisation
-// and kept for the process.
+// The game's application object: the start-up sequence at launch (which installs the scene
+// table before the first scene), pausing and resuming on background and foreground, and
+// stopping the sender thread and the audio at the end, when the payment results' queue closes
+// too. One instance, made by the renderer's first initialisation and kept for the process.
 
 #include "engine/host/Application.h"
 

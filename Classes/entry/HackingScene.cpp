@@ -1,4 +1,4 @@
-#include "shell/HackingScene.h"
+#include "entry/HackingScene.h"
 
 #include "entry/HackingLayer.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DovraLibManager.h"
+#include "app/GameApplication.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Director.h"
 #include "engine/host/Application.h"
@@ -12,7 +13,6 @@
 #include "net/PacketReceiverNode.h"
 #include "network/MobileSender.h"
 #include "shell/EnvSoundNode.h"
-#include "shell/GameApplication.h"
 #include "shell/LoggerNode.h"
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
@@ -37,6 +37,7 @@ protected:
 
 TEST_F(GameApplicationTest, TheFirstInitialisationLaunchesTheGameWithTheLoadingScene) {
     ASSERT_EQ(director()->getOpenGLView(), nullptr);
+    SceneManager::InstallTable(nullptr);  // the launch installs the scene table itself
     GameRendererInit(480, 800);
     auto* app = dynamic_cast<GameApplication*>(engine::Application::getInstance());
     ASSERT_NE(app, nullptr);

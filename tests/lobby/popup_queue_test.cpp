@@ -6,12 +6,12 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
+#include "lobby/ChainPopup.h"
 #include "lobby/LastRankingNotice.h"
+#include "lobby/PopupManager.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 #include "support/game/GameHarness.h"
-#include "widgets/ChainPopup.h"
-#include "widgets/PopupManager.h"
 
 namespace zolt::test {
 namespace {
