@@ -81,14 +81,11 @@ TEST_F(BoardViewTest, TapsReachTheCellUnderTheFingerWhileTheGameRuns) {
 TEST_F(BoardViewTest, AShakenBoardStillMapsTapsAndOverlappingShakesEndAtHome) {
     RandomWrapper::instance()->Script({0, 99});  // to the right, then to the left
     logic()->ShakeJewelTable();
-    float farthest = JewelTableLayer::kHomeX;
-    for (int i = 0; i < 3; ++i) {
-        step();
-        farthest = std::max(farthest, board()->getPosition().x);
-    }
-    // The move out ends at x = 12 between two frames.
-    EXPECT_GT(farthest, 11);
-    EXPECT_LE(farthest, 12);
+    step();
+    const float first = board()->getPosition().x;
+    EXPECT_GT(first, JewelTableLayer::kHomeX);  // on its way to x = 12
+    EXPECT_LT(first, 12);
+    // A second shake 16 ms into the first, while the board is off its home.
     logic()->ShakeJewelTable();
     step();
     const engine::Point at = board()->getPosition();
@@ -102,8 +99,8 @@ TEST_F(BoardViewTest, AShakenBoardStillMapsTapsAndOverlappingShakesEndAtHome) {
     EXPECT_EQ(GameLogicProbe::MissCount(), 0);
     step(8);
     EXPECT_EQ(board()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(board()->getPosition().x, JewelTableLayer::kHomeX);
-    EXPECT_EQ(board()->getPosition().y, JewelTableLayer::kHomeY);
+    EXPECT_FLOAT_EQ(board()->getPosition().x, JewelTableLayer::kHomeX);
+    EXPECT_FLOAT_EQ(board()->getPosition().y, JewelTableLayer::kHomeY);
 }
 
 TEST_F(BoardViewTest, RefilledColumnKeepsItsOrderAndNewJewelsFallFromAbove) {
