@@ -14,8 +14,8 @@ namespace {
 
 // The blast of a boom jewel, in the order its jewels are taken.
 const int kBoomOffsets[13][2] = {
-    {0, 0},  {0, -1}, {1, 0},  {0, 1},  {-1, 0}, {1, 1}, {-1, -1},
-    {1, -1}, {-1, 1}, {-2, 0}, {2, 0},  {0, -2}, {0, 2},
+    {0, 0},  {0, -1}, {1, 0},  {0, 1}, {-1, 0}, {1, 1}, {-1, -1},
+    {1, -1}, {-1, 1}, {-2, 0}, {2, 0}, {0, -2}, {0, 2},
 };
 
 // The paint area reaches two cells below and left of the paint jewel and one above and right.
@@ -49,7 +49,8 @@ void GameEffect::SpecialZoltAction(JewelTableLayer* board, JewelNode* jewel) {
     board->DeleteJewelNode(jewel);
     for (int x = 0; x < kBoardSide; ++x)
         for (int y = 0; y < kBoardSide; ++y)
-            if (!board->GetJewelNode(x, y)) board->DropJewel(x, y, board->FindNonNullJewelInUpperCol(x, y + 1), false);
+            if (!board->GetJewelNode(x, y))
+                board->DropJewel(x, y, board->FindNonNullJewelInUpperCol(x, y + 1), false);
     GameLogic::instance()->CheckTable();
 }
 

@@ -33,26 +33,26 @@ using game_logic_shared::tried_count;
 
 // Combo window in ms by combo 0..49; combos of 50 and more use the last.
 const float kComboWindow[50] = {
-    2500, 2300, 2100, 1900, 1700, 1600, 1500,       // 0..6
-    1600, 1500, 1300, 1200, 1100, 1000, 900,  850,  // 7..14
-    1000, 900,  850,  820,  790,  760,  730,        // 15..21
-    850,  790,  730,  700,  670,  630,              // 22..27
-    700,  670,  640,  600,  570,  550,  530,        // 28..34
-    600,  570,  550,  530,  510,                    // 35..39
-    500,  500,  500,  500,  500,  500,  500,  500,  500, 500,  // 40..49
+    2500, 2300, 2100, 1900, 1700, 1600, 1500,                 // 0..6
+    1600, 1500, 1300, 1200, 1100, 1000, 900,  850,            // 7..14
+    1000, 900,  850,  820,  790,  760,  730,                  // 15..21
+    850,  790,  730,  700,  670,  630,                        // 22..27
+    700,  670,  640,  600,  570,  550,  530,                  // 28..34
+    600,  570,  550,  530,  510,                              // 35..39
+    500,  500,  500,  500,  500,  500,  500,  500, 500, 500,  // 40..49
 };
 
 // Score multiplier by combo 0..50.
 const float kComboMultiplier[51] = {
-    0.1f, 0.2f, 0.4f, 0.5f, 0.8f, 1.1f, 1.4f, 1.7f, 1.7f, 1.7f, 1.7f, 2.1f, 2.5f,
-    2.9f, 3.3f, 3.3f, 3.3f, 3.7f, 4.1f, 4.5f, 4.9f, 5.3f, 5.3f, 5.3f, 5.5f, 5.7f,
-    5.9f, 6.0f, 6.1f, 6.2f, 6.3f, 6.4f, 6.5f, 6.6f, 6.7f, 6.8f, 7.0f, 7.2f, 7.4f,
-    7.6f, 7.8f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.0f, 9.2f, 9.4f, 9.6f, 10.0f,
+    0.1f, 0.2f, 0.4f, 0.5f, 0.8f, 1.1f, 1.4f, 1.7f, 1.7f, 1.7f, 1.7f, 2.1f, 2.5f, 2.9f, 3.3f, 3.3f, 3.3f,
+    3.7f, 4.1f, 4.5f, 4.9f, 5.3f, 5.3f, 5.3f, 5.5f, 5.7f, 5.9f, 6.0f, 6.1f, 6.2f, 6.3f, 6.4f, 6.5f, 6.6f,
+    6.7f, 6.8f, 7.0f, 7.2f, 7.4f, 7.6f, 7.8f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.0f, 9.2f, 9.4f, 9.6f, 10.0f,
 };
 
 // Points of a group by size 0..15; larger groups score as 15.
-const int kGroupScore[16] = {0, 0, 0, 450, 800, 1250, 1800, 2450, 3200, 4050, 5000, 6050, 7200, 8450, 9800, 11250};
-const int kFeverScore[16] = {0,    0,    0,     1350,  2400,  3750,  5400,  7350,
+const int kGroupScore[16] = {0,    0,    0,    450,  800,  1250, 1800, 2450,
+                             3200, 4050, 5000, 6050, 7200, 8450, 9800, 11250};
+const int kFeverScore[16] = {0,    0,     0,     1350,  2400,  3750,  5400,  7350,
                              9600, 12150, 15000, 18150, 21600, 25350, 29400, 33750};
 
 const int kSpecialScore = 12000;
@@ -63,11 +63,10 @@ const int kHyperEndingScore = 2940;
 
 // Score bonus in percent by player level 0..99.
 const int kLevelBonusPercent[100] = {
-    0,  1,  1,  2,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,
-    10, 10, 11, 11, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 16, 16, 16, 17, 17,
-    17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 23,
-    24, 24, 24, 24, 25, 25, 25, 25, 26, 26, 26, 26, 27, 27, 27, 27, 27, 28, 28, 28,
-    28, 28, 29, 29, 29, 29, 29, 30, 30, 30, 30, 30, 31, 31, 31, 31, 31, 32, 32, 32,
+    0,  1,  1,  2,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10, 11, 11, 12,
+    12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20,
+    21, 21, 21, 22, 22, 22, 23, 23, 23, 23, 24, 24, 24, 24, 25, 25, 25, 25, 26, 26, 26, 26, 27, 27, 27,
+    27, 27, 28, 28, 28, 28, 28, 29, 29, 29, 29, 29, 30, 30, 30, 30, 30, 31, 31, 31, 31, 31, 32, 32, 32,
 };
 
 // Rich group sizes 4..14 by weight out of 1000.
@@ -179,8 +178,8 @@ int GameLogic::ValuateOne(int x, int y, JewelType type, ValuateInfo& info) {
     JewelNode* jewel = jewel_table_layer_ ? jewel_table_layer_->GetJewelNode(x, y) : nullptr;
     if (!jewel || jewel->type() != type) return 0;
     info.visited[BoardIndex(x, y)] = true;
-    return 1 + ValuateOne(x - 1, y, type, info) + ValuateOne(x + 1, y, type, info) + ValuateOne(x, y - 1, type, info) +
-           ValuateOne(x, y + 1, type, info);
+    return 1 + ValuateOne(x - 1, y, type, info) + ValuateOne(x + 1, y, type, info) +
+           ValuateOne(x, y - 1, type, info) + ValuateOne(x, y + 1, type, info);
 }
 
 void GameLogic::SetGroupValue(int x, int y, JewelType type, int value, ValuateInfo& info) {
@@ -244,7 +243,8 @@ void GameLogic::MakeRichJewel(MakeRichParam& param) {
     int head = 0;
     int tail = 0;
     auto queueable = [&](int x, int y) {
-        return IsBoardCell(x, y) && !param.visited.IsVisited(x, y) && jewel_value(x, y) <= kRichPaintableValue;
+        return IsBoardCell(x, y) && !param.visited.IsVisited(x, y) &&
+               jewel_value(x, y) <= kRichPaintableValue;
     };
     auto append = [&](int x, int y) {
         rich_queue[tail] = {x, y};
@@ -374,7 +374,8 @@ void GameLogic::ZoltProcessBasic(JewelType type, unsigned size) {
     if (!fever_ && combo_ == kFeverCombo) SetComboMode(true);
     CalculateZoltScore(type, size);
     GaugeIncrement();
-    if (state_ != GAME_STATE_HYPER_ENDING && game_layer_) game_layer_->ShowCombo(static_cast<unsigned>(combo_));
+    if (state_ != GAME_STATE_HYPER_ENDING && game_layer_)
+        game_layer_->ShowCombo(static_cast<unsigned>(combo_));
     SoundSystem::PlaySoundCombo(static_cast<unsigned>(combo_), fever_);
 }
 
@@ -426,7 +427,8 @@ bool GameLogic::IsValidCombo() const {
 
 float GameLogic::GetComboSuccessTime(int combo) const {
     float window = kComboWindow[ClampIndex(combo, 49)];
-    if (game_option_.IsFeverEnabled() && game_time_ <= kFeverItemLastMs && combo <= kFeverItemLastCombo) window *= 2;
+    if (game_option_.IsFeverEnabled() && game_time_ <= kFeverItemLastMs && combo <= kFeverItemLastCombo)
+        window *= 2;
     return window;
 }
 
@@ -448,7 +450,8 @@ void GameLogic::SpecialZoltComboIncrease() {
         if (game_layer_) game_layer_->SetMaxComboNum(static_cast<unsigned>(max_combo_));
     }
     if (!fever_ && combo_ == kFeverCombo) SetComboMode(true);
-    if (state_ != GAME_STATE_HYPER_ENDING && game_layer_) game_layer_->ShowCombo(static_cast<unsigned>(combo_));
+    if (state_ != GAME_STATE_HYPER_ENDING && game_layer_)
+        game_layer_->ShowCombo(static_cast<unsigned>(combo_));
 }
 
 void GameLogic::CurrentComboReset() {
@@ -470,7 +473,8 @@ void GameLogic::SetComboMode(bool fever) {
 }
 
 bool GameLogic::ShieldAvailable() {
-    if (combo_ < kShieldCombo || !game_option_.IsShieldEnabled() || shields_used_ >= kShieldUses) return false;
+    if (combo_ < kShieldCombo || !game_option_.IsShieldEnabled() || shields_used_ >= kShieldUses)
+        return false;
     ++shields_used_;
     return true;
 }
@@ -546,7 +550,7 @@ void GameLogic::ShakeJewelTable() {
     if (!jewel_table_layer_) return;
     const float side = Rand(100) <= 49 ? kShakeX : -kShakeX;
     const engine::Point home(JewelTableLayer::kHomeX, JewelTableLayer::kHomeY);
-    jewel_table_layer_->runAction(engine::Sequence::create(engine::DelayTime::create(kShakeWait),
-                                                           engine::MoveTo::create(kShakeOut, engine::Point(side, home.y)),
-                                                           engine::MoveTo::create(kShakeBack, home)));
+    jewel_table_layer_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kShakeWait), engine::MoveTo::create(kShakeOut, engine::Point(side, home.y)),
+        engine::MoveTo::create(kShakeBack, home)));
 }

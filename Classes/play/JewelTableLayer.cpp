@@ -122,7 +122,8 @@ void JewelTableLayer::DropJewel(int x, int y, JewelNode* jewel, bool bounce) {
     jewel->stopAllActions();
     engine::ActionInterval* move;
     if (bounce)
-        move = EaseBounceOutForJewel::create(engine::MoveTo::create(kBounceDropSeconds, CalcJewelPosition(x, y)));
+        move = EaseBounceOutForJewel::create(
+            engine::MoveTo::create(kBounceDropSeconds, CalcJewelPosition(x, y)));
     else
         move = engine::MoveTo::create(kPlainDropSeconds, CalcJewelPosition(x, y));
     jewel->runAction(move);
@@ -158,10 +159,12 @@ void JewelTableLayer::ChangeFeverState(bool fever) {
     std::vector<engine::FiniteTimeAction*> steps;
     for (int k = 0; k < kFeverWaveSteps; ++k) {
         if (k > 0) steps.push_back(engine::DelayTime::create(kFeverWaveStepSeconds));
-        steps.push_back(engine::CallFunc::create(this, static_cast<engine::CallFuncSelector>(&JewelTableLayer::FeverWaveStep)));
+        steps.push_back(engine::CallFunc::create(
+            this, static_cast<engine::CallFuncSelector>(&JewelTableLayer::FeverWaveStep)));
     }
     steps.push_back(engine::DelayTime::create(kFeverWaveStepSeconds));
-    steps.push_back(engine::CallFunc::create(this, static_cast<engine::CallFuncSelector>(&JewelTableLayer::FeverWaveEnd)));
+    steps.push_back(engine::CallFunc::create(
+        this, static_cast<engine::CallFuncSelector>(&JewelTableLayer::FeverWaveEnd)));
     engine::Sequence* wave = engine::Sequence::createWithArray(steps);
     wave->setTag(kFeverWaveTag);
     runAction(wave);

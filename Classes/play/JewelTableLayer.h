@@ -24,7 +24,9 @@ public:
     bool init() override;
 
     static bool IsValidCoord(int x, int y) { return IsBoardCell(x, y); }
-    static engine::Point CalcJewelPosition(int x, int y) { return engine::Point(x * kCellSize, y * kCellSize); }
+    static engine::Point CalcJewelPosition(int x, int y) {
+        return engine::Point(x * kCellSize, y * kCellSize);
+    }
     // None for an empty cell or a cell off the board.
     JewelNode* GetJewelNode(int x, int y) const;
     // Grid only; cells off the board are ignored.

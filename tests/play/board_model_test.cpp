@@ -30,8 +30,8 @@ protected:
         script.push_back(0);
         RandomWrapper::instance()->Script(script);
         f();
-        EXPECT_EQ(RandomWrapper::instance()->ScriptedLeft(), 1u) << "draws made: " << draws.size() + 1 -
-                                                                         RandomWrapper::instance()->ScriptedLeft();
+        EXPECT_EQ(RandomWrapper::instance()->ScriptedLeft(), 1u)
+            << "draws made: " << draws.size() + 1 - RandomWrapper::instance()->ScriptedLeft();
         RandomWrapper::instance()->Seed(1);
     }
 
@@ -49,7 +49,8 @@ TEST_F(BoardModelTest, ValuationWritesGroupSizesAndCountsGroupsOfThree) {
         std::vector<std::vector<int>> values;  // top row first
         unsigned groups;
     } cases[] = {
-        {std::vector<std::string>(7, "0000000"), std::vector<std::vector<int>>(7, std::vector<int>(7, 49)), 1},
+        {std::vector<std::string>(7, "0000000"), std::vector<std::vector<int>>(7, std::vector<int>(7, 49)),
+         1},
         {kLone, std::vector<std::vector<int>>(7, std::vector<int>(7, 1)), 0},
         {{"00.1122", "0551122", "3334444", "2222222", "1.1.1.1", "8787878", "0000000"},
          {{3, 3, 0, 4, 4, 4, 4},
@@ -77,8 +78,8 @@ TEST_F(BoardModelTest, ValuationWritesGroupSizesAndCountsGroupsOfThree) {
         EXPECT_EQ(logic()->ValuateTable(), c.groups) << "case " << n;
         for (int row = 0; row < 7; ++row)
             for (int x = 0; x < 7; ++x)
-                EXPECT_EQ(logic()->jewel_value(x, 6 - row), c.values[row][x]) << "case " << n << " cell " << x << ","
-                                                                               << 6 - row;
+                EXPECT_EQ(logic()->jewel_value(x, 6 - row), c.values[row][x])
+                    << "case " << n << " cell " << x << "," << 6 - row;
         ++n;
     }
     EXPECT_EQ(logic()->jewel_value(7, 0), 0);
@@ -169,8 +170,8 @@ TEST_F(BoardModelTest, CornerSeedEmptiesTheFifteenCellQueue) {
     // Two special jewels among the fifteen queued cells are skipped, so a size of 14 paints 13.
     paint({"1234123", "3412341", "1234123", "3412341", "1254123", "3412341", "1235123"});
     withDraws({0, 999, 0, 0}, [&] { logic()->MakeRichJewels(); });
-    EXPECT_EQ(rows(), (std::vector<std::string>{"1234123", "3412341", "1234123", "0002341", "0050123", "0000341",
-                                                "0005123"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1234123", "3412341", "1234123", "0002341", "0050123",
+                                                "0000341", "0005123"}));
     const int queue[15][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2},
                               {2, 2}, {3, 0}, {3, 1}, {3, 2}, {0, 3}, {1, 3}, {2, 3}};
     for (int i = 0; i < 15; ++i) {
@@ -181,7 +182,8 @@ TEST_F(BoardModelTest, CornerSeedEmptiesTheFifteenCellQueue) {
 
 TEST_F(BoardModelTest, RichGroupSkipsSeedsOfLargerGroupsAndCellsBeyondThree) {
     // The seed lies in a group of 4: nothing is painted.
-    const std::vector<std::string> before = {"1234123", "3412341", "1234123", "3412341", "1234123", "0012341", "0034123"};
+    const std::vector<std::string> before = {"1234123", "3412341", "1234123", "3412341",
+                                             "1234123", "0012341", "0034123"};
     paint(before);
     withDraws({2, 999, 0, 0}, [&] { logic()->MakeRichJewels(); });
     EXPECT_EQ(rows(), before);
@@ -229,8 +231,8 @@ TEST_F(BoardModelTest, CheckTableByState) {
     // Hyper ending: three rich attempts on a board without groups, then nothing more.
     GameLogicProbe::SetState(GAME_STATE_HYPER_ENDING);
     withDraws({0, 0, 0, 0, 0, 0, 6, 6, 0, 0, 0, 6}, [&] { logic()->CheckTable(); });
-    EXPECT_EQ(rows(), (std::vector<std::string>{"0034100", "0012300", "1234123", "3412341", "1234123", "0012341",
-                                                "0034123"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"0034100", "0012300", "1234123", "3412341", "1234123",
+                                                "0012341", "0034123"}));
     EXPECT_EQ(logic()->jewel_value(0, 0), 4);
     EXPECT_EQ(GameLogicProbe::PendingSpecials(), 1);
 
@@ -240,8 +242,8 @@ TEST_F(BoardModelTest, CheckTableByState) {
     paint({"0004123", "3412341", "1234123", "0002341", "1234123", "3412341", "0004123"});
     // Special at (0, 0) and (4, 4); boom passes (6 <= 6) at (5, 5); paint fails (9 > 8).
     withDraws({0, 0, 4, 4, 6, 5, 5, 9}, [&] { logic()->CheckTable(); });
-    EXPECT_EQ(rows(), (std::vector<std::string>{"0004123", "3412381", "1234523", "0002341", "1234123", "3412341",
-                                                "5004123"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"0004123", "3412381", "1234523", "0002341", "1234123",
+                                                "3412341", "5004123"}));
     EXPECT_EQ(GameLogicProbe::PendingSpecials(), 0);
     EXPECT_EQ(GameLogicProbe::Tried(JEWEL_BOOM), 1);
     EXPECT_EQ(GameLogicProbe::Generated(JEWEL_BOOM), 1);

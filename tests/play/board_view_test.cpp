@@ -70,7 +70,8 @@ TEST_F(BoardViewTest, TapsReachTheCellUnderTheFingerWhileTheGameRuns) {
         GameLogicProbe::SetRawScore(0);
         tapAndStep(c.point);
         const bool hit = c.x >= 0;
-        EXPECT_EQ(logic()->score(true), hit ? 12000u : 0u) << c.point.x << "," << c.point.y << " state " << c.state;
+        EXPECT_EQ(logic()->score(true), hit ? 12000u : 0u)
+            << c.point.x << "," << c.point.y << " state " << c.state;
         EXPECT_EQ(GameLogicProbe::MissCount(), 0) << c.point.x << "," << c.point.y;
         if (hit) {
             EXPECT_NE(board()->GetJewelNode(c.x, c.y)->type(), JEWEL_SPECIAL);

@@ -67,7 +67,8 @@ JewelNode* BoardFixture::paintGroup(int n) {
     std::vector<std::string> out(kBoardSide, std::string(kBoardSide, '0'));
     for (int y = 0; y < kBoardSide; ++y)
         for (int x = 0; x < kBoardSide; ++x)
-            if (y * kBoardSide + x >= n) out[kBoardSide - 1 - y][x] = static_cast<char>('0' + LoneColour(x, y));
+            if (y * kBoardSide + x >= n)
+                out[kBoardSide - 1 - y][x] = static_cast<char>('0' + LoneColour(x, y));
     paint(out);
     return board_->GetJewelNode(0, 0);
 }
@@ -75,7 +76,8 @@ JewelNode* BoardFixture::paintGroup(int n) {
 JewelNode* BoardFixture::paintOne(JewelType type) {
     std::vector<std::string> out(kBoardSide, std::string(kBoardSide, '0'));
     for (int y = 0; y < kBoardSide; ++y)
-        for (int x = 0; x < kBoardSide; ++x) out[kBoardSide - 1 - y][x] = static_cast<char>('0' + LoneColour(x, y));
+        for (int x = 0; x < kBoardSide; ++x)
+            out[kBoardSide - 1 - y][x] = static_cast<char>('0' + LoneColour(x, y));
     out[kBoardSide - 1 - 3][3] = static_cast<char>('0' + type);
     paint(out);
     return board_->GetJewelNode(3, 3);

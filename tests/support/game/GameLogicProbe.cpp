@@ -33,7 +33,8 @@ void GameLogicProbe::Reset() {
     g->boom_count_ = 0;
     g->paint_count_ = 0;
     std::fill(std::begin(game_logic_shared::tried_count), std::end(game_logic_shared::tried_count), 0);
-    std::fill(std::begin(game_logic_shared::generated_count), std::end(game_logic_shared::generated_count), 0);
+    std::fill(std::begin(game_logic_shared::generated_count), std::end(game_logic_shared::generated_count),
+              0);
     std::fill(std::begin(game_logic_shared::rich_queue), std::end(game_logic_shared::rich_queue),
               game_logic_shared::Cell{});
 }
