@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DovraLib/src/SwfAni.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/render/Sprite.h"
 #include "play/GameLayer.h"
 #include "play/GameLogic.h"
@@ -16,6 +17,7 @@
 #include "shell/RandomWrapper.h"
 #include "support/game/BoardFixture.h"
 #include "support/game/NodeLookup.h"
+#include "widgets/EaseBounceOutForJewel.h"
 
 namespace zolt::test {
 namespace {
@@ -126,8 +128,12 @@ TEST_F(BoardViewTest, RefilledColumnKeepsItsOrderAndNewJewelsFallFromAbove) {
         EXPECT_EQ(fresh->y(), y);
     }
     for (int x = 1; x < 7; ++x) EXPECT_EQ(board()->GetJewelNode(x, 0)->numberOfRunningActions(), 0u);
+    // Eased: after 5 frames (5/64 s) the jewel stands where the falling-jewel curve puts it.
+    step(5);
+    EaseBounceOutForJewel* curve = EaseBounceOutForJewel::create(engine::DelayTime::create(1));
+    EXPECT_NEAR(third->getPosition().y, 180 - 180 * curve->ease((5.0f / 64) / 0.15f), 0.01);
     // Started between frames, the bounce move of 0.15 s ends in the tenth frame of 1/64 s.
-    step(9);
+    step(4);
     EXPECT_EQ(third->numberOfRunningActions(), 1u);
     step();
     EXPECT_EQ(third->numberOfRunningActions(), 0u);
@@ -139,7 +145,9 @@ TEST_F(BoardViewTest, RefilledColumnKeepsItsOrderAndNewJewelsFallFromAbove) {
     board()->DropJewel(3, 6, nullptr, false);
     JewelNode* dropped = board()->GetJewelNode(3, 6);
     EXPECT_EQ(dropped->getPosition().y, 540 + 600);
-    step(12);
+    step(5);
+    EXPECT_NEAR(dropped->getPosition().y, 540 + 600 - 600 * (5.0f / 64) / 0.2f, 0.01);  // plain: linear
+    step(7);
     EXPECT_EQ(dropped->numberOfRunningActions(), 1u);
     EXPECT_GT(dropped->getPosition().y, 540);
     step();
@@ -208,6 +216,27 @@ TEST_F(BoardViewTest, FeverWaveSweepsTheAntiDiagonalsAndReskinsAllAtTheEnd) {
     // A jewel made during fever takes the fever look at once.
     JewelNode* fresh = board()->CreateNewJewelNode(2, 2, JEWEL_BLUE);
     EXPECT_EQ(imageOf(fresh->image()), "game/jewel_blue_fever.png");
+}
+
+TEST_F(BoardViewTest, PaintSpreadPopsTheFormerPaintJewelOnlyWhileItHoldsItsCell) {
+    for (bool cleared : {false, true}) {
+        GameLogicProbe::Reset();
+        logic()->SetJewelTableLayer(board());
+        JewelNode* paintJewel = paintOne(JEWEL_PAINT);
+        RandomWrapper::instance()->Script({0});  // the new colour: red
+        logic()->ZoltProcess(paintJewel);
+        // The 4 x 4 area from (1, 1) turned red at once and was valuated.
+        EXPECT_EQ(logic()->jewel_value(3, 3), 16);
+        EXPECT_EQ(logic()->score(true), 25000u);
+        if (cleared) paint(kLone);
+        // The largest delay is 4 cells: 0.085 s, then 0.05 s more.
+        step(8);
+        EXPECT_EQ(logic()->score(true), 25000u) << cleared;
+        step(2);
+        // Combo 2 (the paint pop made it 1): 11250 x 0.4.
+        EXPECT_EQ(logic()->score(true), cleared ? 25000u : 29500u) << cleared;
+        EXPECT_EQ(GameLogicProbe::MissCount(), 0) << cleared;  // a jewel gone from its cell is no tap
+    }
 }
 
 TEST_F(BoardViewTest, ViewsDestroyedWhileBoundLeaveTheLogic) {
