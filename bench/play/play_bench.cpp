@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,19 @@ JewelTableLayer* StartBoard(bool gl, benchmark::State& state) {
     } else {
         d->reset();
     }
-    static std::string writable;
-    if (writable.empty()) {
-        char dir[] = "/tmp/zolt_bench_play_XXXXXX";
-        if (mkdtemp(dir)) writable = dir;
-    }
-    engine::FileUtils::getInstance()->setWritablePath(writable);
+    // Removed when the program ends.
+    static struct Scratch {
+        std::string path;
+        Scratch() {
+            char dir[] = "/tmp/zolt_bench_play_XXXXXX";
+            if (mkdtemp(dir)) path = dir;
+        }
+        ~Scratch() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } writable;
+    engine::FileUtils::getInstance()->setWritablePath(writable.path);
     if (zolt::test::GameHarness::hasGeneratedResources())
         engine::FileUtils::getInstance()->setResourceRoot(zolt::test::GameHarness::generatedResourceDir());
     RandomWrapper::instance()->Seed(1);
