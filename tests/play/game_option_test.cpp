@@ -58,6 +58,8 @@ TEST(GameLogicTest, KeepsTheNextGamesItemsAndPrice) {
     logic->SetTotalItemPrice(85);
     EXPECT_EQ(logic->total_item_price(), 85);
     logic->PauseByAppEnterBackground();  // no game on screen: nothing happens
+    logic->SetGameOption(GameOption());
+    logic->SetTotalItemPrice(0);
 }
 
 }  // namespace

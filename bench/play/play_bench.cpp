@@ -1,0 +1,163 @@
+// The board's costs. ValuateTable on random boards; one pop step (the largest group popped, its
+// removal, the refill and the board check) with the game clock a second on; and a minute of play
+// on the manual clock: 3,840 frames of 1/64 s, the largest group tapped through the touch
+// dispatcher every 16 frames, the game clock moved by the probe. The minute reports its mean and
+// worst frame in ms against the 16.7 ms of one frame at 60 Hz; it draws each frame when a headless
+// GL context can be made.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/input/InputQueue.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/GLView.h"
+#include "engine/services/AudioEngine.h"
+#include "play/GameLogic.h"
+#include "play/JewelNode.h"
+#include "play/JewelTableLayer.h"
+#include "shell/RandomWrapper.h"
+#include "support/HeadlessFrame.h"
+#include "support/game/GameHarness.h"
+#include "support/game/GameLogicProbe.h"
+
+namespace {
+
+using zolt::test::GameLogicProbe;
+
+constexpr float kFrame = 1.0f / 64;
+constexpr int kMinuteFrames = 3840;
+constexpr int kFramesPerTap = 16;
+constexpr int kMsPerTap = 250;
+
+// A fresh engine with the generated resources (when built), null audio and a scratch writable
+// directory; the board at its home in a running scene, bound to the logic in state 3.
+JewelTableLayer* StartBoard(bool gl, benchmark::State& state) {
+    engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
+    engine::Director* d = engine::Director::getInstance();
+    if (gl) {
+        if (!zolt::bench::StartHeadlessFrame(state)) return nullptr;
+    } else {
+        d->reset();
+    }
+    // Removed when the program ends.
+    static struct Scratch {
+        std::string path;
+        Scratch() {
+            char dir[] = "/tmp/zolt_bench_play_XXXXXX";
+            if (mkdtemp(dir)) path = dir;
+        }
+        ~Scratch() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } writable;
+    engine::FileUtils::getInstance()->setWritablePath(writable.path);
+    if (zolt::test::GameHarness::hasGeneratedResources())
+        engine::FileUtils::getInstance()->setResourceRoot(zolt::test::GameHarness::generatedResourceDir());
+    RandomWrapper::instance()->Seed(1);
+    GameLogicProbe::Reset();
+    engine::Scene* scene = engine::Scene::create();
+    d->runWithScene(scene);
+    JewelTableLayer* board = JewelTableLayer::create();
+    board->setPosition(engine::Point(JewelTableLayer::kHomeX, JewelTableLayer::kHomeY));
+    scene->addChild(board);
+    board->setTouchEnabled(true);
+    GameLogic::instance()->SetJewelTableLayer(board);
+    GameLogic::instance()->FillAllTable();
+    GameLogic::instance()->CheckTable();
+    d->stepFrame(0);
+    return board;
+}
+
+void StopBoard() {
+    GameLogicProbe::Reset();
+    engine::Director::getInstance()->reset();
+}
+
+void BM_ValuateTable(benchmark::State& state) {
+    JewelTableLayer* board = StartBoard(false, state);
+    GameLogic* logic = GameLogic::instance();
+    unsigned groups = 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            board->FillAllTable();
+            state.ResumeTiming();
+        }
+        groups += logic->ValuateTable();
+    }
+    benchmark::DoNotOptimize(groups);
+    StopBoard();
+}
+BENCHMARK(BM_ValuateTable);
+
+void BM_PopStep(benchmark::State& state) {
+    StartBoard(false, state);
+    GameLogic* logic = GameLogic::instance();
+    engine::Director* d = engine::Director::getInstance();
+    int now = 0;
+    for (auto _ : state) {
+        now += 1000;
+        GameLogicProbe::SetTime(now);
+        logic->ZoltProcess(logic->GetMaxValueJewelNode());
+        state.PauseTiming();
+        d->stepFrame(kFrame);  // lets the removed jewels go
+        state.ResumeTiming();
+    }
+    StopBoard();
+}
+BENCHMARK(BM_PopStep);
+
+void BM_PlayMinute(benchmark::State& state) {
+    const bool gl = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        JewelTableLayer* board = StartBoard(gl, state);
+        if (!board) return;
+        GameLogic* logic = GameLogic::instance();
+        engine::Director* d = engine::Director::getInstance();
+        state.ResumeTiming();
+        double total = 0;
+        double worst = 0;
+        int now = 0;
+        for (int frame = 0; frame < kMinuteFrames; ++frame) {
+            if (frame % kFramesPerTap == 0) {
+                now += kMsPerTap;
+                GameLogicProbe::SetTime(now);
+                if (JewelNode* jewel = logic->GetMaxValueJewelNode()) {
+                    const engine::Point cell = board->getPosition() +
+                                               JewelTableLayer::CalcJewelPosition(jewel->x(), jewel->y()) +
+                                               engine::Point(45, 45);
+                    d->getInputQueue()->tap(cell);
+                }
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (gl)
+                zolt::bench::DrawFrame(kFrame);
+            else
+                d->stepFrame(kFrame);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        state.counters["mean_frame_ms"] = total / kMinuteFrames;
+        state.counters["worst_frame_ms"] = worst;
+        state.counters["frame_budget_ms"] = 16.7;
+        state.counters["score"] = logic->score(true);
+        state.PauseTiming();
+        StopBoard();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayMinute)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
