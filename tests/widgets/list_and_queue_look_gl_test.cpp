@@ -9,6 +9,7 @@
 #include "DovraLib/src/CreateDovraObject.h"
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
+#include "support/game/LookHarness.h"
 #include "widgets/ChainPopup.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
@@ -16,8 +17,6 @@
 #include "widgets/ListViewItem.h"
 #include "widgets/NumberNode.h"
 #include "widgets/PopupManager.h"
-
-#include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;
 
@@ -51,12 +50,12 @@ public:
     void Close(engine::Ref* sender) { ConfirmButtonClick(sender); }
 };
 
-class ListAndQueueLookGL : public WidgetLookHarness {
+class ListAndQueueLookGL : public LookHarness {
 protected:
     void TearDown() override {
         while (PopupManager::instance()->PopNextLayer()) {
         }
-        WidgetLookHarness::TearDown();
+        LookHarness::TearDown();
     }
 };
 

@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "assets/ImageWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
+#include "support/game/DigitFont.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
-#include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 
 using namespace zolt::test;
+
+using namespace zolt::assets;
 
 namespace {
 

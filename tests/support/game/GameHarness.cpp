@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assets/ImageWriter.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/host/Application.h"
@@ -17,13 +18,14 @@
 #include "shell/RandomWrapper.h"
 #include "shell/SceneManager.h"
 #include "shell/UserInfo.h"
-#include "assets/ImageWriter.h"
 
 #ifndef ZOLT_RESOURCE_TREE
 #define ZOLT_RESOURCE_TREE ""
 #endif
 
 namespace zolt::test {
+
+using namespace zolt::assets;
 
 namespace {
 
@@ -136,7 +138,8 @@ void GameHarness::writeSilentMp3(const std::string& name, int frames) {
 }
 
 void GameHarness::writePng(const std::string& name, int width, int height) {
-    const std::vector<uint8_t> png = encodePng(solidPixels(width, height, {255, 255, 255, 255}), width, height);
+    const std::vector<uint8_t> png =
+        encodePng(solidPixels(width, height, {255, 255, 255, 255}), width, height);
     writeResource(name, std::string(png.begin(), png.end()));
 }
 
