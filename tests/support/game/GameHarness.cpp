@@ -11,12 +11,14 @@
 #include "engine/host/Application.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
+#include "net/MobileNetwork.h"
 #include "shell/GameApplication.h"
 #include "shell/Logger.h"
 #include "shell/Migration.h"
 #include "shell/Platform.h"
 #include "shell/RandomWrapper.h"
 #include "shell/SceneManager.h"
+#include "shell/SoundSystem.h"
 #include "shell/UserInfo.h"
 
 #ifndef ZOLT_RESOURCE_TREE
@@ -59,6 +61,8 @@ void GameHarness::SetUp() {
     Platform::Reset();
     platform_.reset();
     Platform::SetBackend(&platform_);
+    // The game's singletons start as in a fresh process.
+    ResetGameSingletons();
     engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
     engine::AudioEngine::getInstance()->setRecorder(
         [this](const engine::AudioCall& call) { audioCalls_.push_back(call); });
@@ -72,15 +76,24 @@ void GameHarness::TearDown() {
     for (const std::string& error : RandomWrapper::instance()->TakeScriptErrors()) ADD_FAILURE() << error;
     RandomWrapper::instance()->Seed(1);
     // Its continuation may hold screens; they go before the engine is reset.
-    Migration::instance()->SetFinishedCallback(nullptr);
+    Migration::Reset();
+    CSingleton<MobileNetwork>::Get()->Quit();
     for (int type = SCENE_LOADING; type <= SCENE_NETWORK_ERROR; ++type)
         SceneManager::SetCreateFunction(static_cast<SceneType>(type), nullptr);
     EngineHarness::TearDown();
     // As the host's shutdown does: the engine first, then the application.
     delete dynamic_cast<GameApplication*>(engine::Application::getInstance());
     director()->setOpenGLView(nullptr);
+    ResetGameSingletons();
     scl::SetWallClock(nullptr);
     scl::SetLocalTimeConverter(nullptr);
+}
+
+void GameHarness::ResetGameSingletons() {
+    CSingleton<MobileNetwork>::Get()->Reset();
+    UserInfo::Reset();
+    SoundSystem::Reset();
+    Migration::Reset();
 }
 
 std::string GameHarness::clientLog() const {

@@ -63,6 +63,10 @@ protected:
     // Writes a white PNG of the size under the resource root.
     void writePng(const std::string& name, int width, int height);
 
+    // Puts the game's singletons (network front, player model, sound switches, update flags) back
+    // to their state in a fresh process. SetUp and TearDown call it; the network must be stopped.
+    static void ResetGameSingletons();
+
 private:
     RecordingPlatformBackend platform_;
     std::vector<engine::AudioCall> audioCalls_;
