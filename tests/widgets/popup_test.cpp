@@ -342,8 +342,7 @@ TEST_F(PopupTest, OkRunsItsCallbackOnceBeforeClosing) {
     step();
     EXPECT_EQ(ok.action->getReferenceCount(), 2u);  // the test's and the popup's
 
-    input().keyBack();
-    step();
+    pressBack();
     EXPECT_EQ(ok.runs, 0);
     ASSERT_EQ(popup->getParent(), screen);
 
@@ -370,8 +369,7 @@ TEST_F(PopupTest, EachButtonRunsOnlyItsOwnCallbackAndNullCallbacksJustClose) {
         yes.popup = no.popup = popup;
         screen->addChild(popup);
         step();
-        input().keyBack();
-        step();
+        pressBack();
         ASSERT_EQ(popup->getParent(), screen);
 
         std::vector<CommonButton*> all = buttons(popup->box());

@@ -1,12 +1,15 @@
 #include "support/game/GameHarness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "assets/ImageWriter.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/host/Application.h"
 #include "engine_services/Mp3Fixture.h"
@@ -20,6 +23,8 @@
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "shell/UserInfo.h"
+#include "support/game/NodeLookup.h"
+#include "support/game/SceneLookup.h"
 
 #ifndef ZOLT_RESOURCE_TREE
 #define ZOLT_RESOURCE_TREE ""
@@ -37,6 +42,29 @@ std::time_t wallClock() {
 
 void localTime(std::time_t t, std::tm& out) {
     gmtime_r(&t, &out);
+}
+
+// Shown: the node and every ancestor visible.
+bool shown(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+engine::Node* firstShown(const std::vector<engine::Node*>& nodes) {
+    for (engine::Node* n : nodes)
+        if (shown(n)) return n;
+    return nullptr;
+}
+
+engine::Node* shownWithImage(const std::string& image) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? firstShown(findByImage(scene, image)) : nullptr;
+}
+
+engine::Node* shownWithText(const std::string& text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? firstShown(findByText(scene, text)) : nullptr;
 }
 
 }  // namespace
@@ -94,6 +122,69 @@ void GameHarness::ResetGameSingletons() {
     UserInfo::Reset();
     SoundSystem::Reset();
     Migration::Reset();
+}
+
+bool GameHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int frame = 0; frame < maxFrames && std::chrono::steady_clock::now() < end; ++frame) {
+        if (done()) return true;
+        step();
+        betweenFrames();
+    }
+    return done();
+}
+
+void GameHarness::betweenFrames() {
+    std::this_thread::yield();
+}
+
+bool GameHarness::stepUntilScene(int sceneType) {
+    return stepUntil([sceneType] { return runningSceneType() == sceneType; });
+}
+
+engine::Node* GameHarness::stepUntilImage(const std::string& image) {
+    engine::Node* found = nullptr;
+    stepUntil([&] { return (found = shownWithImage(image)) != nullptr; });
+    return found;
+}
+
+engine::Node* GameHarness::stepUntilText(const std::string& text) {
+    engine::Node* found = nullptr;
+    stepUntil([&] { return (found = shownWithText(text)) != nullptr; });
+    return found;
+}
+
+namespace {
+
+bool tapCentre(engine::Node* node, engine::InputQueue& input) {
+    if (node == nullptr) return false;
+    const engine::Rect r = worldRect(node);
+    input.tap(engine::Point(r.getMidX(), r.getMidY()));
+    return true;
+}
+
+}  // namespace
+
+bool GameHarness::tapImage(const std::string& image) {
+    if (!tapCentre(shownWithImage(image), input())) return false;
+    step();
+    return true;
+}
+
+bool GameHarness::tapText(const std::string& text) {
+    if (!tapCentre(shownWithText(text), input())) return false;
+    step();
+    return true;
+}
+
+void GameHarness::typeText(const std::string& text) {
+    input().insertText(text);
+    step();
+}
+
+void GameHarness::pressBack() {
+    input().keyBack();
+    step();
 }
 
 std::string GameHarness::clientLog() const {
