@@ -396,10 +396,15 @@ TEST_F(PopupTest, EachButtonRunsOnlyItsOwnCallbackAndNullCallbacksJustClose) {
         ASSERT_NE(popup, nullptr);
         screen->addChild(popup);
         step();
-        std::vector<CommonButton*> all = buttons(popup->box());
-        ASSERT_FALSE(all.empty());
-        const engine::Rect r = worldRect(i == 2 ? all.back() : all.front());
-        tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
+        if (i == 2) {
+            std::vector<CommonButton*> all = buttons(popup->box());
+            ASSERT_FALSE(all.empty());
+            const engine::Rect r = worldRect(all.back());
+            tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
+        } else {
+            // The first button: OK, or Yes.
+            ASSERT_TRUE(tapImage(i == 0 ? "common/menu_btn.png" : "common/menu_btn_small.png"));
+        }
         EXPECT_EQ(screen->getChildrenCount(), 1u);  // only the screen's menu is left
         EXPECT_EQ(screen->taps, 0);
     }
