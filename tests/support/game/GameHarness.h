@@ -5,7 +5,8 @@
 // with 1; the recording platform backend answers the Java side's calls, with no pending platform
 // results or handlers; the audio engine runs on its null output with every call recorded. The
 // resource root is the empty per-test directory unless a test switches to the generated resource
-// tree.
+// tree. The game's singletons are put back to their fresh-process state before and after each
+// test, so tests pass in any order within one process.
 
 #include <cstdint>
 #include <ctime>
