@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/host/Application.h"
+#include "engine/render/GLView.h"
 #include "engine_services/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
 #include "net/MobileNetwork.h"
@@ -23,6 +24,7 @@
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "shell/UserInfo.h"
+#include "support/game/FailureFrames.h"
 #include "support/game/NodeLookup.h"
 #include "support/game/SceneLookup.h"
 
@@ -97,6 +99,13 @@ void GameHarness::SetUp() {
 }
 
 void GameHarness::TearDown() {
+    // A game drawn into a GL context leaves the frame of a failed test for a look.
+    engine::GLView* view = director()->getOpenGLView();
+    if (HasFailure() && view != nullptr && view->hasGLContext()) {
+        std::vector<uint8_t> rows;
+        int width = 0, height = 0;
+        if (view->readFrame(rows, width, height)) writeFailureFrame(rows, width, height);
+    }
     engine::AudioEngine::getInstance()->setRecorder(nullptr);
     Logger::Reset();
     Platform::Reset();
