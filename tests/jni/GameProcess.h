@@ -14,6 +14,9 @@
 
 namespace zolt::test {
 
+// The image encoders, shared with the resource generator.
+using namespace zolt::assets;
+
 // The exit question's Yes button, in frame pixels from the top left of a 640 x 960 frame.
 constexpr const char* kYesButton = "245,585";
 
