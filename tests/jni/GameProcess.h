@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/ImageWriter.h"
-#include "engine_services/ProcessRunner.h"
+#include "support/engine/ProcessRunner.h"
 
 namespace zolt::test {
 

@@ -15,7 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/host/Application.h"
 #include "engine/render/GLView.h"
-#include "engine_services/Mp3Fixture.h"
+#include "support/engine/Mp3Fixture.h"
 #include "foundation/TimeUtil.h"
 #include "net/MobileNetwork.h"
 #include "shell/Logger.h"
