@@ -7,6 +7,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
 #include "engine/services/HttpClient.h"
 #include "net/MobileNetwork.h"
 #include "network/MobileClient.h"
@@ -35,11 +36,18 @@ protected:
         endpoints::Reload();
         platform().setAnswer("imei", "35& 9");
         platform().setAnswer("deviceInfo", "model=desk&os=1");
+        // A plain host scene: the real loading screen would run a check of its own.
+        SceneManager::SetCreateFunction(SCENE_LOADING, [] {
+            engine::Scene* host = engine::Scene::create();
+            host->setTag(SCENE_LOADING);
+            return host;
+        });
         SceneManager::instance()->ChangeScene(SCENE_LOADING);
         step();
     }
     void TearDown() override {
         CSingleton<MobileNetwork>::Get()->Quit();
+        SceneManager::SetCreateFunction(SCENE_LOADING, nullptr);
         GameHarness::TearDown();
         server.reset();
         unsetenv("ZOLT_SERVER_STARTUP");
@@ -50,7 +58,8 @@ protected:
     bool Check(const HttpReply& reply) {
         server->replaceReply("/zolt/init", reply);
         bool continued = false;
-        Migration::instance()->SetFinishedCallback(engine::CallFunc::create([&continued] { continued = true; }));
+        Migration::instance()->SetFinishedCallback(
+            engine::CallFunc::create([&continued] { continued = true; }));
         director()->getRunningScene()->addChild(PreGameCheckDirector::create());
         for (int i = 0; i < 2000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
             step();
@@ -61,14 +70,19 @@ protected:
         return continued;
     }
     PreGameCheckInfo& held() { return UserInfo::instance()->pre_game_check_info(); }
-    int runningTag() { return runningSceneType(); }
+    // By class; the plain host scene by its tag.
+    int runningTag() {
+        const int type = runningSceneType();
+        return type != -1 ? type : director()->getRunningScene()->getTag();
+    }
 
     std::unique_ptr<HttpTestServer> server;
 };
 
 TEST_F(PreGameCheckTest, AnswersSetTheFlagsStartTheClientAndRunTheContinuation) {
     MobileNetwork* network = CSingleton<MobileNetwork>::Get();
-    EXPECT_TRUE(Check({200, "major=1&minor=130516&enforce=1&maintenance=0&host=127.0.0.1&port=9000&minor=0"}));
+    EXPECT_TRUE(
+        Check({200, "major=1&minor=130516&enforce=1&maintenance=0&host=127.0.0.1&port=9000&minor=0"}));
     EXPECT_EQ(held().server_minor, 130516u);
     EXPECT_TRUE(Migration::instance()->is_need_enforce_update());
     EXPECT_FALSE(Migration::instance()->is_need_minor_update());
@@ -85,12 +99,37 @@ TEST_F(PreGameCheckTest, AnswersSetTheFlagsStartTheClientAndRunTheContinuation) 
         bool enforce;
         bool minor;
     } cases[] = {
-        {"a flag of 10 counts, a word does not", {200, "a=1&b=2&c=10&d=0&e=127.0.0.2&f=9001&g=yes"}, 9001, "127.0.0.2", true, false},
-        {"port 0 keeps the held port", {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=0&g=1"}, 9001, "127.0.0.3", false, true},
-        {"port 70000 keeps the held port", {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=70000&g=1"}, 9001, "127.0.0.3", false, true},
-        {"an empty host keeps the held host", {200, "a=1&b=2&c=0&d=0&e=&f=9002&g=0"}, 9002, "127.0.0.3", false, false},
+        {"a flag of 10 counts, a word does not",
+         {200, "a=1&b=2&c=10&d=0&e=127.0.0.2&f=9001&g=yes"},
+         9001,
+         "127.0.0.2",
+         true,
+         false},
+        {"port 0 keeps the held port",
+         {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=0&g=1"},
+         9001,
+         "127.0.0.3",
+         false,
+         true},
+        {"port 70000 keeps the held port",
+         {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=70000&g=1"},
+         9001,
+         "127.0.0.3",
+         false,
+         true},
+        {"an empty host keeps the held host",
+         {200, "a=1&b=2&c=0&d=0&e=&f=9002&g=0"},
+         9002,
+         "127.0.0.3",
+         false,
+         false},
         {"fewer values keep the rest", {200, "a=1&b=2&c=1"}, 9002, "127.0.0.3", true, false},
-        {"an error status with a body is not read", {500, "a=1&b=2&c=0&d=1&e=10.1.1.1&f=1&g=1"}, 9002, "127.0.0.3", true, false},
+        {"an error status with a body is not read",
+         {500, "a=1&b=2&c=0&d=1&e=10.1.1.1&f=1&g=1"},
+         9002,
+         "127.0.0.3",
+         true,
+         false},
         {"an empty body keeps everything", {200, ""}, 9002, "127.0.0.3", true, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,54 @@
+#pragma once
+// The entry screens' layout rows: a picture, an invisible button or a menu placed from one row of
+// a table, and the text popups these screens open. A missing picture leaves its node out (the
+// caller gets null) and the screen still builds.
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+class CallFunc;
+class Layer;
+class Menu;
+class Node;
+class Sprite;
+}  // namespace engine
+class CommonButton;
+class PopupTextOk;
+
+struct SpriteRow {
+    const char* image;
+    engine::Point anchor;
+    engine::Point position;
+    int z;
+};
+
+// The sprite of the row added to the parent; null (nothing added) when the picture is missing.
+engine::Sprite* AddSpriteRow(engine::Node* parent, const SpriteRow& row);
+
+// A button of the normal and pressed pictures (either may be null), anchored and placed as
+// given; a button without pictures keeps `size` so it still takes taps.
+CommonButton* MakeImageButton(const char* normal, const char* pressed, const engine::Point& anchor,
+                              const engine::Point& position, engine::Ref* target,
+                              engine::MenuSelector selector);
+
+// An invisible button: a cut of `image` of the size (black at opacity 0 when `hidden`).
+CommonButton* MakeAreaButton(const char* image, const engine::Size& size, const engine::Point& anchor,
+                             const engine::Point& position, engine::Ref* target,
+                             engine::MenuSelector selector);
+
+// A menu at (0, 0) holding the item, added to the parent; null when either cannot be made.
+engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z = 0);
+
+// An OK popup of text number `text` added to the layer; `ok` (may be null) runs on OK.
+PopupTextOk* ShowTextOk(engine::Node* layer, int text, engine::CallFunc* ok = nullptr);
+// The same with a text of the caller's.
+PopupTextOk* ShowPlainTextOk(engine::Node* layer, const char* text, engine::CallFunc* ok = nullptr);
+
+namespace engine {
+class Touch;
+}
+// True when the touch falls inside the node's box (in its parent's space).
+bool TouchInNode(engine::Node* node, engine::Touch* touch);
+// A plain node of the size, anchor (0, 0) at the position, added to the parent.
+engine::Node* AddTouchArea(engine::Node* parent, const engine::Size& size, const engine::Point& position);
