@@ -138,6 +138,17 @@ TEST_F(LoadingFlowTest, AFailedLoginSaysSoAndLeadsToTheWelcomeScreen) {
     }
 }
 
+TEST_F(LoadingFlowTest, AConnectFailingForGoodEndsInTheNetworkErrorScreen) {
+    game.On(pt::REQUEST_CONNECT, gameserver::ServerReply::Close());
+    ASSERT_TRUE(reachStartButton());
+    ASSERT_TRUE(tapImage("null.png"));
+    ASSERT_TRUE(stepUntilScene(SCENE_NETWORK_ERROR));
+    step(30);
+    EXPECT_EQ(runningSceneType(), SCENE_NETWORK_ERROR);
+    EXPECT_EQ(findAll<NetworkErrorPopUp>(running()).size(), 1u);
+    EXPECT_TRUE(findAll<PopupTextOk>(running()).empty());
+}
+
 TEST_F(LoadingFlowTest, AnUntrustedSyncCertificateFailsTheLogin) {
     // The payment gateway answers with a certificate nobody trusts.
     const std::string cert = writableDir() + "other.pem", key = writableDir() + "other-key.pem";
