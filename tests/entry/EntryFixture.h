@@ -21,6 +21,7 @@
 #include "shell/Endpoints.h"
 #include "shell/Migration.h"
 #include "shell/SceneManager.h"
+#include "shell/SoundSystem.h"
 #include "shell/TextManager.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
@@ -41,6 +42,9 @@ protected:
         TextManager::instance()->Init();
     }
     void TearDown() override {
+        // The sound switches outlive a test when the binary runs whole.
+        SoundSystem::setBGMEnabled(true);
+        SoundSystem::setEffectEnabled(true);
         Migration::SetLoginChannel(4);
         GameHarness::TearDown();
     }
@@ -136,6 +140,9 @@ protected:
         ASSERT_TRUE(game.Start());
         game.StartBackground();
 
+        // The player model outlives a test when the binary runs whole.
+        UserInfo::instance()->set_need_last_week(false);
+        UserInfo::instance()->set_LoginState(false);
         answerCheck("0", "0");
         http->reply("/uc/sid_info", {200, "k=zolt_uc_4&p=sync-token&"});
         answerConnect(true, false);

@@ -3,6 +3,7 @@
 #include "engine/input/TextFieldTTF.h"
 #include "entry/EntryFixture.h"
 #include "entry/HackingLayer.h"
+#include "widgets/SwitchLayer.h"
 
 namespace zolt::test {
 namespace {
@@ -31,7 +32,12 @@ TEST_F(ConsoleTest, SendPostsTheCommandWithTheUidAndEmptiesTheField) {
         EXPECT_EQ(sent.gm_command(), command);
         EXPECT_EQ(sent.uid(), kUid);
         EXPECT_EQ(sent.game_id(), bi::kLomariZolt);
-        step(5);
+        // The overlay covers the screen until the (empty) reply has been handled.
+        ASSERT_TRUE(stepUntil([&] {
+            for (SwitchLayer* overlay : findAll<SwitchLayer>(running()))
+                if (shown(overlay)) return false;
+            return true;
+        }));
         EXPECT_EQ(runningSceneType(), SCENE_HACKING);
     }
 }

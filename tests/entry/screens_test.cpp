@@ -80,11 +80,14 @@ TEST_F(ScreensTest, TheConsoleBarTakesTapsOverAPopupAndCloseLetsGoOfTheKeyboard)
     EXPECT_EQ(engine::IMEDispatcher::getInstance()->getAttachedDelegate(), bar->field());
 
     // " X " in the bar: the popup does not swallow it; the field leaves the keyboard.
+    // The bar is kept alive, as a caller that adds it again would.
+    bar->retain();
     engine::Node* close = findByText(bar, " X ").at(0);
     const engine::Rect r = worldRect(close);
     tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
     EXPECT_EQ(bar->getParent(), nullptr);
     EXPECT_EQ(engine::IMEDispatcher::getInstance()->getAttachedDelegate(), nullptr);
+    bar->release();
 }
 
 }  // namespace
