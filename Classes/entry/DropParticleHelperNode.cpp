@@ -12,16 +12,19 @@ const float kFallHeight = 960;
 }  // namespace
 
 DropParticleHelperNode* DropParticleHelperNode::create(engine::SpriteBatchNode* batch, float fall_seconds) {
-    if (!batch) return nullptr;
-    DropParticleHelperNode* node = engine::createDefault<DropParticleHelperNode>();
-    if (!node) return nullptr;
+    return engine::createWith<DropParticleHelperNode>(&DropParticleHelperNode::initWithBatch, batch,
+                                                      fall_seconds);
+}
+
+bool DropParticleHelperNode::initWithBatch(engine::SpriteBatchNode* batch, float fall_seconds) {
+    if (!init() || !batch) return false;
     engine::Sprite* sprite = engine::Sprite::createWithTexture(batch->getTexture());
-    if (!sprite) return nullptr;
+    if (!sprite) return false;
     batch->addChild(sprite);
-    node->sprite_ = sprite;
-    node->fall_seconds_ = fall_seconds;
-    node->DropSnow();
-    return node;
+    sprite_ = sprite;
+    fall_seconds_ = fall_seconds;
+    DropSnow();
+    return true;
 }
 
 void DropParticleHelperNode::DropSnow() {

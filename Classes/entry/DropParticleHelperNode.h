@@ -14,6 +14,8 @@ public:
     // A sprite of the batch's texture added to the batch, and its first fall.
     static DropParticleHelperNode* create(engine::SpriteBatchNode* batch, float fall_seconds);
     bool init() override { return Node::init(); }
+    // False without a batch or a sprite of its texture.
+    bool initWithBatch(engine::SpriteBatchNode* batch, float fall_seconds);
     void DropSnow();
     engine::Sprite* sprite() const { return sprite_; }
 

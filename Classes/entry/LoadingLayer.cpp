@@ -16,6 +16,7 @@
 #include "entry/LoginSync.h"
 #include "entry/ScreenRows.h"
 #include "lobby/ContactHelperNode.h"
+#include "lobby/PopupManager.h"
 #include "lobby/PrideMessagePopup.h"
 #include "net/MobileNetwork.h"
 #include "net/RetainedRef.h"
@@ -31,18 +32,18 @@
 #include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
 #include "widgets/CommonButton.h"
-#include "widgets/PopupManager.h"
+#include "widgets/Place.h"
 #include "widgets/PopupTextYesNo.h"
 
 namespace {
 
 const engine::Point kStatusPosition(320, 495);
 const float kStatusSwing = 20;
-const SpriteRow kBackground = {"loading.jpg", {0, 0}, {0, 0}, 0};
-const SpriteRow kLight = {"light.png", {0.5f, 0.5f}, {320, 760}, 0};
-const SpriteRow kTitle = {"title.png", {0, 0}, {0, 0}, 0};
-const SpriteRow kStatusBack = {"loading_back.png", {0.5f, 0.5f}, {320, 495}, 0};
-const SpriteRow kStartText = {"loading_text_2.png", {0.5f, 0.5f}, {320, 494}, 0};
+const SpriteLook kBackground = {"loading.jpg", {}, {{0, 0}, {0, 0}, 0}};
+const SpriteLook kLight = {"light.png", {}, {{0.5f, 0.5f}, {320, 760}, 0}};
+const SpriteLook kTitle = {"title.png", {}, {{0, 0}, {0, 0}, 0}};
+const SpriteLook kStatusBack = {"loading_back.png", {}, {{0.5f, 0.5f}, {320, 495}, 0}};
+const SpriteLook kStartText = {"loading_text_2.png", {}, {{0.5f, 0.5f}, {320, 494}, 0}};
 const char kPanda[] = "ani/panda_rolling.swf";
 const engine::Point kPandaAnchor(0.5f, 0);
 const engine::Point kPandaPosition(320, 60);
@@ -159,13 +160,13 @@ LoadingLayer* LoadingLayer::create() {
 bool LoadingLayer::init() {
     if (!Layer::init()) return false;
     SoundSystem::ToggleSoundPrePlay(true, true);
-    AddSpriteRow(this, kBackground);
-    if (engine::Sprite* light = AddSpriteRow(this, kLight))
+    PlaceSprite(this, kBackground);
+    if (engine::Sprite* light = PlaceSprite(this, kLight))
         light->runAction(
             engine::RepeatForever::create(engine::RotateTo::create(kLightTurnSeconds, kLightTurnAngle)));
-    AddSpriteRow(this, kTitle);
+    PlaceSprite(this, kTitle);
     if (LoadingSnowLayer* snow = LoadingSnowLayer::create()) addChild(snow);
-    AddSpriteRow(this, kStatusBack);
+    PlaceSprite(this, kStatusBack);
     ShowStatusMessage(kStatusFirst);
     if (SwfAni* panda = CreateDovraObject<SwfAni>(kPanda, true)) {
         panda->setAnchorPoint(kPandaAnchor);
@@ -182,7 +183,7 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::ShowStatusMessage(const char* image) {
     RemoveStatusMessage();
-    engine::Sprite* message = AddSpriteRow(this, {image, {0.5f, 0.5f}, kStatusPosition, 0});
+    engine::Sprite* message = PlaceSprite(this, {image, {}, {{0.5f, 0.5f}, kStatusPosition, 0}});
     if (!message) return;
     const engine::Point left(kStatusPosition.x - kStatusSwing, kStatusPosition.y);
     const engine::Point right(kStatusPosition.x + kStatusSwing, kStatusPosition.y);
@@ -325,7 +326,7 @@ void LoadingLayer::ResourcePreLoading(float) {
 
 void LoadingLayer::ShowStartBtn() {
     RemoveStatusMessage();
-    if (engine::Sprite* text = AddSpriteRow(this, kStartText)) {
+    if (engine::Sprite* text = PlaceSprite(this, kStartText)) {
         text->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::FadeOut::create(kStartBlink), engine::FadeIn::create(kStartBlink), nullptr)));
         start_text_ = text;

@@ -19,16 +19,17 @@
 #include "shell/UserInfo.h"
 #include "widgets/CommonButton.h"
 #include "widgets/CommonTextField.h"
+#include "widgets/Place.h"
 
 namespace {
-const SpriteRow kBackground = {"back_fish.jpg", {0, 0}, {0, 0}, 0};
+const SpriteLook kBackground = {"back_fish.jpg", {}, {{0, 0}, {0, 0}, 0}};
 const float kBackgroundScale = 2.0f;
 const char kPanda[] = "ani/panda_fishing.swf";
 const engine::Point kPandaPosition(25, 0);
-const SpriteRow kFront = {"front_fish.png", {0, 0}, {0, 0}, 0};
-const SpriteRow kCheer = {"welcome/msg_cheer.png", {0, 0}, {315, 389}, 0};
-const SpriteRow kBoard = {"welcome/ui_login.png", {0, 0}, {48, 1150}, 0};
-const SpriteRow kForm = {"welcome/login_form.png", {0, 0}, {16, 136}, 0};
+const SpriteLook kFront = {"front_fish.png", {}, {{0, 0}, {0, 0}, 0}};
+const SpriteLook kCheer = {"welcome/msg_cheer.png", {}, {{0, 0}, {315, 389}, 0}};
+const SpriteLook kBoard = {"welcome/ui_login.png", {}, {{0, 0}, {48, 1150}, 0}};
+const SpriteLook kForm = {"welcome/login_form.png", {}, {{0, 0}, {16, 136}, 0}};
 const char kOk[] = "welcome/bgn_login_ok.png";
 const engine::Point kOkPosition(287, 19);
 const char kSignup[] = "welcome/bgn_login_sign.png";
@@ -72,21 +73,21 @@ bool LoginLayer::init() {
     if (!Layer::init()) return false;
     setTouchMode(TouchMode::OneByOne);
     setTouchEnabled(true);
-    if (engine::Sprite* back = AddSpriteRow(this, kBackground)) back->setScale(kBackgroundScale);
+    if (engine::Sprite* back = PlaceSprite(this, kBackground)) back->setScale(kBackgroundScale);
     if (SwfAni* panda = CreateDovraObject<SwfAni>(kPanda, true)) {
         panda->setAnchorPoint(engine::Point(0, 0));
         panda->setPosition(kPandaPosition);
         addChild(panda);
     }
-    AddSpriteRow(this, kFront);
-    AddSpriteRow(this, kCheer);
+    PlaceSprite(this, kFront);
+    PlaceSprite(this, kCheer);
 
-    login_board_ = AddSpriteRow(this, kBoard);
+    login_board_ = PlaceSprite(this, kBoard);
     if (login_board_) {
         login_board_->runAction(engine::Sequence::create(
             engine::DelayTime::create(kBoardWait),
             engine::MoveBy::create(kBoardMove, engine::Point(0, kBoardDrop)), nullptr));
-        AddSpriteRow(login_board_, kForm);
+        PlaceSprite(login_board_, kForm);
         std::vector<engine::MenuItem*> buttons;
         if (CommonButton* ok =
                 MakeImageButton(kOk, kOk, {0, 0}, kOkPosition, this,

@@ -6,9 +6,10 @@
 #include "entry/LoadingLayer.h"
 #include "entry/ScreenRows.h"
 #include "shell/SoundSystem.h"
+#include "widgets/Place.h"
 
 namespace {
-const SpriteRow kLogo = {"channel/logo.jpg", {0, 0}, {0, 0}, 0};
+const SpriteLook kLogo = {"channel/logo.jpg", {}, {{0, 0}, {0, 0}, 0}};
 const float kLogoScale = 2.0f;
 const float kLogoShown = 0.7f;
 const float kLogoFade = 0.3f;
@@ -22,7 +23,7 @@ LogoLayer* LogoLayer::create() {
 bool LogoLayer::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);
-    if (engine::Sprite* logo = AddSpriteRow(this, kLogo)) {
+    if (engine::Sprite* logo = PlaceSprite(this, kLogo)) {
         logo->setScale(kLogoScale);
         logo->setVisible(false);
         logo->runAction(engine::Sequence::create(engine::DelayTime::create(0), engine::Show::create(),

@@ -6,12 +6,11 @@
 #include "shell/Endpoints.h"
 #include "shell/Platform.h"
 #include "widgets/CommonButton.h"
+#include "widgets/Place.h"
 
 namespace {
-const char kOk[] = "common/btn_result_ok.png";
-const char kOkPressed[] = "common/btn_result_ok_selected.png";
-const engine::Point kOkAnchor(0.5f, 0);
-const engine::Point kOkPosition(320, 15);
+const ButtonLook kOk = {{"common/btn_result_ok.png", {}, {}, "common/btn_result_ok_selected.png"},
+                        {{0.5f, 0}, {320, 15}}};
 }  // namespace
 
 MaintenanceScene* MaintenanceScene::create() {
@@ -29,9 +28,8 @@ bool MaintenanceScene::init() {
     engine::Layer* layer = engine::Layer::create();
     if (!layer) return true;
     addChild(layer);
-    AddMenuWith(layer, MakeImageButton(
-                           kOk, kOkPressed, kOkAnchor, kOkPosition, this,
-                           static_cast<engine::MenuSelector>(&MaintenanceScene::CloseButtonEventCallback)));
+    PlaceButton(layer, kOk, this,
+                static_cast<engine::MenuSelector>(&MaintenanceScene::CloseButtonEventCallback));
     return true;
 }
 

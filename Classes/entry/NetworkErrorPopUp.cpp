@@ -23,7 +23,7 @@ bool NetworkErrorPopUp::init() {
     if (!PopUpConfirm::init()) return false;
     SetPopUpSize(kWidth, kHeight, true);
     // The button again, centred for the new width.
-    AddButton();
+    AddButtons();
     engine::Label* label = engine::Label::create(kMessage, "", kFontSize);
     if (label) {
         label->setAnchorPoint(engine::Point(0.5f, 0.5f));

@@ -5,16 +5,8 @@
 #include "engine/render/Sprite.h"
 #include "shell/TextManager.h"
 #include "widgets/CommonButton.h"
+#include "widgets/Place.h"
 #include "widgets/PopupTextOk.h"
-
-engine::Sprite* AddSpriteRow(engine::Node* parent, const SpriteRow& row) {
-    engine::Sprite* sprite = engine::Sprite::create(row.image);
-    if (!sprite) return nullptr;
-    sprite->setAnchorPoint(row.anchor);
-    sprite->setPosition(row.position);
-    parent->addChild(sprite, row.z);
-    return sprite;
-}
 
 CommonButton* MakeImageButton(const char* normal, const char* pressed, const engine::Point& anchor,
                               const engine::Point& position, engine::Ref* target,

@@ -1,7 +1,6 @@
 #pragma once
-// The entry screens' layout rows: a picture, an invisible button or a menu placed from one row of
-// a table, and the text popups these screens open. A missing picture leaves its node out (the
-// caller gets null) and the screen still builds.
+// What the entry screens add to the shared place helpers (widgets/Place.h): buttons that share
+// one menu with other items, invisible tap areas, and the text popups these screens open.
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -15,16 +14,6 @@ class Sprite;
 }  // namespace engine
 class CommonButton;
 class PopupTextOk;
-
-struct SpriteRow {
-    const char* image;
-    engine::Point anchor;
-    engine::Point position;
-    int z;
-};
-
-// The sprite of the row added to the parent; null (nothing added) when the picture is missing.
-engine::Sprite* AddSpriteRow(engine::Node* parent, const SpriteRow& row);
 
 // A button of the normal and pressed pictures (either may be null), anchored and placed as
 // given; a button without pictures keeps `size` so it still takes taps.

@@ -18,6 +18,7 @@
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
 #include "widgets/NumberNode.h"
+#include "widgets/Place.h"
 
 void SettingLayer::ReadSettingDataFromFile(bool& music, bool& effects) {
     SoundSettings::Read(music, effects);
@@ -32,8 +33,8 @@ const float kUpperY = 333;
 const float kTitleY = 562;
 const char kUpperBox[] = "setting/inner_upper_box.jpg";
 const char kTitle[] = "setting/setting_title.png";
-const SpriteRow kMusicLabel = {"setting/setting_a.png", {1, 0}, {450, 440}, 0};
-const SpriteRow kEffectsLabel = {"setting/setting_b.png", {1, 0}, {445, 370}, 0};
+const SpriteLook kMusicLabel = {"setting/setting_a.png", {}, {{1, 0}, {450, 440}, 0}};
+const SpriteLook kEffectsLabel = {"setting/setting_b.png", {}, {{1, 0}, {445, 370}, 0}};
 const engine::Point kMusicToggle(445, 110);
 const engine::Point kEffectsToggle(445, 40);
 
@@ -68,10 +69,10 @@ bool SettingLayer::init() {
 
 void SettingLayer::TopSectionInit() {
     const float half = static_cast<float>(width() / 2);
-    engine::Sprite* upper = AddSpriteRow(box_, {kUpperBox, {0.5f, 0}, {half, kUpperY}, 0});
-    AddSpriteRow(box_, {kTitle, {0.5f, 0}, {half, kTitleY}, 0});
-    AddSpriteRow(box_, kMusicLabel);
-    AddSpriteRow(box_, kEffectsLabel);
+    engine::Sprite* upper = PlaceSprite(box_, {kUpperBox, {}, {{0.5f, 0}, {half, kUpperY}, 0}});
+    PlaceSprite(box_, {kTitle, {}, {{0.5f, 0}, {half, kTitleY}, 0}});
+    PlaceSprite(box_, kMusicLabel);
+    PlaceSprite(box_, kEffectsLabel);
 
     std::vector<engine::MenuItem*> toggles;
     const struct {
@@ -107,7 +108,7 @@ void SettingLayer::SettingChangeClicked(engine::Ref* sender) {
 
 void SettingLayer::BottomSectionInit() {
     const float half = static_cast<float>(width() / 2);
-    engine::Sprite* bottom = AddSpriteRow(box_, {kBottomBox, {0.5f, 0}, {half, kBottomY}, 0});
+    engine::Sprite* bottom = PlaceSprite(box_, {kBottomBox, {}, {{0.5f, 0}, {half, kBottomY}, 0}});
 
     std::vector<engine::MenuItem*> areas;
     const auto cs = static_cast<engine::MenuSelector>(&SettingLayer::OpenCSCenter);
@@ -137,9 +138,9 @@ void SettingLayer::BottomSectionInit() {
     const float right = bottom ? bottom->getContentSize().width - kUpdateRightMargin
                                : static_cast<float>(width()) - kUpdateRightMargin;
     const float y = bottom ? kUpdateY : kBottomY + kUpdateY;
-    AddMenuWith(holder, MakeImageButton(
-                            offered ? kUpdate : kUpdateSelected, kUpdateSelected, {1, 0}, {right, y}, this,
-                            static_cast<engine::MenuSelector>(&SettingLayer::VersionUpdateClicked)));
+    const ButtonLook update = {{offered ? kUpdate : kUpdateSelected, {}, {}, kUpdateSelected},
+                               {{1, 0}, {right, y}}};
+    PlaceButton(holder, update, this, static_cast<engine::MenuSelector>(&SettingLayer::VersionUpdateClicked));
 }
 
 void SettingLayer::ConfirmButtonClick(engine::Ref*) {

@@ -21,6 +21,7 @@
 #include "widgets/CommonTextField.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewItem.h"
+#include "widgets/Place.h"
 
 namespace {
 const char kClose[] = "common/btn_close.png";
@@ -29,7 +30,7 @@ const engine::Point kClosePosition(570, 400);
 const engine::Size kList(585, 340);
 const engine::Point kListPosition(39, 615);
 const engine::Size kRow(585, 480);
-const SpriteRow kForm = {"welcome/signup_form.png", {0, 0}, {0, 0}, 0};
+const SpriteLook kForm = {"welcome/signup_form.png", {}, {{0, 0}, {0, 0}, 0}};
 const engine::Size kAgreeLink(205, 44);
 const engine::Point kAgreeLinkPosition(374, 12);
 const engine::Size kFieldArea(420, 56);
@@ -42,8 +43,7 @@ const engine::Color3B kPlaceholderColour(166, 166, 166);
 const engine::Point kIdField(27, 358);
 const engine::Point kPasswordField(27, 220);
 const engine::Point kPasswordAgainField(27, 79);
-const char kOk[] = "welcome/btn_ok.png";
-const engine::Point kOkPosition(310, 12);
+const ButtonLook kOk = {{"welcome/btn_ok.png", {}, {}}, {{0.5f, 0}, {310, 12}}};
 const float kSlideIn = 500;
 const float kPasswordScroll = 115;
 const float kPasswordAgainScroll = 140;
@@ -105,7 +105,7 @@ bool SignupLayer::init() {
     form_list_ = CreateDovraObject<ListView>(kList);
     ListViewItem* row = CreateDovraObject<ListViewItem>(kRow);
     if (form_list_ && row) {
-        AddSpriteRow(row, kForm);
+        PlaceSprite(row, kForm);
         std::vector<engine::MenuItem*> items;
         auto area = [&](const char* image, const engine::Size& size, const engine::Point& at,
                         void (SignupLayer::*action)(engine::Ref*)) -> engine::MenuItem* {
@@ -140,9 +140,7 @@ bool SignupLayer::init() {
     }
 
     if (box_)
-        AddMenuWith(box_,
-                    MakeImageButton(kOk, kOk, {0.5f, 0}, kOkPosition, this,
-                                    static_cast<engine::MenuSelector>(&SignupLayer::FormSubmitCallback)));
+        PlaceButton(box_, kOk, this, static_cast<engine::MenuSelector>(&SignupLayer::FormSubmitCallback));
     return true;
 }
 

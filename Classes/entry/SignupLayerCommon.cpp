@@ -13,18 +13,18 @@
 #include "widgets/CheckBoxToggle.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
+#include "widgets/Place.h"
 
 namespace {
 const int kStepSignup = 25;
 const int kStepAgreement = 26;
-const SpriteRow kBackground = {"back_normal.jpg", {0, 0}, {0, 0}, 0};
+const SpriteLook kBackground = {"back_normal.jpg", {}, {{0, 0}, {0, 0}, 0}};
 const engine::Size kBox(620, 550);
 const engine::Point kBoxPosition(320, 515);
-const SpriteRow kAgreeText = {"welcome/desc_agree.png", {0, 0}, {50, 180}, 0};
-const SpriteRow kAgreeLabel = {"welcome/agree.png", {0, 0}, {120, 110}, 0};
+const SpriteLook kAgreeText = {"welcome/desc_agree.png", {}, {{0, 0}, {50, 180}, 0}};
+const SpriteLook kAgreeLabel = {"welcome/agree.png", {}, {{0, 0}, {120, 110}, 0}};
 const engine::Point kAgreeToggle(60, 110);
-const char kOk[] = "welcome/btn_ok.png";
-const engine::Point kOkPosition(310, 15);
+const ButtonLook kOk = {{"welcome/btn_ok.png", {}, {}}, {{0.5f, 0}, {310, 15}}};
 const int kTextNotAgreed = 5;
 }  // namespace
 
@@ -36,7 +36,7 @@ bool SignupLayerCommon::init() {
         OpenPhoneAgreePopup();
         return true;
     }
-    AddSpriteRow(this, kBackground);
+    PlaceSprite(this, kBackground);
     MakeBox();
     return true;
 }
@@ -82,16 +82,15 @@ void SignupLayerCommon::OpenPhoneAgreePopup() {
     if (tutorial->step() == kStepSignup) tutorial->progressTutorial();
     MakeBox();
     if (!box_) return;
-    AddSpriteRow(box_, kAgreeText);
+    PlaceSprite(box_, kAgreeText);
     agree_toggle_ = MakeCheckBoxToggle(nullptr, nullptr);
     if (agree_toggle_) {
         agree_toggle_->setAnchorPoint(engine::Point(0, 0));
         agree_toggle_->setPosition(kAgreeToggle);
         AddMenuWith(box_, agree_toggle_);
     }
-    AddSpriteRow(box_, kAgreeLabel);
-    AddMenuWith(box_, MakeImageButton(kOk, kOk, {0.5f, 0}, kOkPosition, this,
-                                      static_cast<engine::MenuSelector>(&SignupLayerCommon::SignupSuccess)));
+    PlaceSprite(box_, kAgreeLabel);
+    PlaceButton(box_, kOk, this, static_cast<engine::MenuSelector>(&SignupLayerCommon::SignupSuccess));
 }
 
 void SignupLayerCommon::SignupSuccess(engine::Ref*) {

@@ -11,6 +11,7 @@
 #include "shell/UserInfo.h"
 #include "widgets/CommonButton.h"
 #include "widgets/CommonTextField.h"
+#include "widgets/Place.h"
 
 #ifndef ZOLT_DEV_NICKNAME
 #define ZOLT_DEV_NICKNAME "kuvex"
@@ -19,16 +20,15 @@
 const char WelcomeLayer::kDeveloperNickname[] = ZOLT_DEV_NICKNAME;
 
 namespace {
-const SpriteRow kBackground = {"back_fish.jpg", {0, 0}, {0, 0}, 0};
-const SpriteRow kFront = {"front_fish.png", {0, 0}, {0, 0}, 0};
-const SpriteRow kWelcomeMessage = {"welcome/msg_welcome.png", {0, 0}, {315, 389}, 0};
-const SpriteRow kGoMessage = {"welcome/msg_letsgo.png", {0, 0}, {20, 430}, 0};
-const SpriteRow kNameBoard = {"welcome/ui_name.png", {0, 0}, {48, 650}, 0};
+const SpriteLook kBackground = {"back_fish.jpg", {}, {{0, 0}, {0, 0}, 0}};
+const SpriteLook kFront = {"front_fish.png", {}, {{0, 0}, {0, 0}, 0}};
+const SpriteLook kWelcomeMessage = {"welcome/msg_welcome.png", {}, {{0, 0}, {315, 389}, 0}};
+const SpriteLook kGoMessage = {"welcome/msg_letsgo.png", {}, {{0, 0}, {20, 430}, 0}};
+const SpriteLook kNameBoard = {"welcome/ui_name.png", {}, {{0, 0}, {48, 650}, 0}};
 const char kPanda[] = "ani/panda_fishing.swf";
 const engine::Point kPandaPosition(25, 0);
 const float kBackgroundScale = 2.0f;
-const char kOk[] = "welcome/btn_ok.png";
-const engine::Point kOkPosition(140, 33);
+const ButtonLook kOk = {{"welcome/btn_ok.png", {}, {}}, {{0, 0}, {140, 33}}};
 const engine::Size kFieldArea(407, 54);
 const engine::Point kFieldAreaPosition(121, 809);
 const engine::Point kFieldPosition(132, 811);
@@ -57,23 +57,22 @@ bool WelcomeLayer::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
 
-    if (engine::Sprite* back = AddSpriteRow(this, kBackground)) back->setScale(kBackgroundScale);
+    if (engine::Sprite* back = PlaceSprite(this, kBackground)) back->setScale(kBackgroundScale);
     if (SwfAni* panda = CreateDovraObject<SwfAni>(kPanda, true)) {
         panda->setAnchorPoint(engine::Point(0, 0));
         panda->setPosition(kPandaPosition);
         addChild(panda);
     }
-    AddSpriteRow(this, kFront);
+    PlaceSprite(this, kFront);
 
-    welcome_message_ = AddSpriteRow(this, kWelcomeMessage);
-    go_message_ = AddSpriteRow(this, kGoMessage);
+    welcome_message_ = PlaceSprite(this, kWelcomeMessage);
+    go_message_ = PlaceSprite(this, kGoMessage);
     if (go_message_) go_message_->setVisible(false);
 
-    name_board_ = AddSpriteRow(this, kNameBoard);
+    name_board_ = PlaceSprite(this, kNameBoard);
     if (name_board_)
-        AddMenuWith(name_board_,
-                    MakeImageButton(kOk, kOk, {0, 0}, kOkPosition, this,
-                                    static_cast<engine::MenuSelector>(&WelcomeLayer::NicknameWriteCallback)));
+        PlaceButton(name_board_, kOk, this,
+                    static_cast<engine::MenuSelector>(&WelcomeLayer::NicknameWriteCallback));
 
     field_area_ = AddTouchArea(this, kFieldArea, kFieldAreaPosition);
     nickname_field_ = CommonTextField::textFieldWithPlaceHolder("", "", kFieldFontSize);

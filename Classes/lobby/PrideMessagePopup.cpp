@@ -1,8 +1,11 @@
 #include "lobby/PrideMessagePopup.h"
 
 PrideMessagePopup* PrideMessagePopup::create(PrideMessage* message) {
-    if (!message) return nullptr;
-    PrideMessagePopup* popup = engine::createDefault<PrideMessagePopup>();
-    if (popup) popup->message_ = message;
-    return popup;
+    return engine::createWith<PrideMessagePopup>(&PrideMessagePopup::initWithPrideMessage, message);
+}
+
+bool PrideMessagePopup::initWithPrideMessage(PrideMessage* message) {
+    if (!message || !init()) return false;
+    message_ = message;
+    return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The entry screens over the generated resources. EntryFixture adds their peers on 127.0.0.1: an HTTPS test
 // server for the pre-game check and the login sync (its certificate trusted through
-// ZOLT_SERVER_CA_FILE) and a fake game server. Helpers step frames until a condition holds and
-// tap the node showing an image or a text.
+// ZOLT_SERVER_CA_FILE) and a fake game server. Helpers find shown images and the popups these
+// screens open.
 
 #include <chrono>
 #include <cstdlib>
@@ -40,6 +40,7 @@ protected:
         GameHarness::SetUp();
         if (!useGeneratedResources()) GTEST_SKIP() << "generated resources not built";
         TextManager::instance()->Init();
+        Platform::StartResultDelivery();  // as the launch does
     }
     void TearDown() override {
         // The sound switches outlive a test when the binary runs whole.
@@ -49,19 +50,6 @@ protected:
         GameHarness::TearDown();
     }
 
-    // Steps frames until `done` holds; bounded by 20 s of real time.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
-    }
-    bool stepUntilScene(int type) {
-        return stepUntil([&] { return runningSceneType() == type; });
-    }
     engine::Scene* running() { return director()->getRunningScene(); }
     // The first visible node showing the image in the running scene, null when none.
     engine::Node* image(const std::string& name) {
@@ -72,17 +60,6 @@ protected:
     static bool shown(engine::Node* n) {
         for (; n; n = n->getParent())
             if (!n->isVisible()) return false;
-        return true;
-    }
-    bool stepUntilImage(const std::string& name) {
-        return stepUntil([&] { return image(name) != nullptr; });
-    }
-    // Taps the middle of the node showing the image; false when there is none.
-    bool tapImage(const std::string& name) {
-        engine::Node* n = image(name);
-        if (!n) return false;
-        const engine::Rect r = worldRect(n);
-        tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
         return true;
     }
     // The text of a numbered line as the popups show it.
@@ -150,6 +127,8 @@ protected:
         platform().setAnswer("login.password", "channel-token");
         platform().setAnswer("login.ok", "true");
     }
+    // Replies come from server threads: frames follow real time.
+    void betweenFrames() override { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
     void TearDown() override {
         CSingleton<MobileNetwork>::Get()->Quit();
         game.StopBackground();

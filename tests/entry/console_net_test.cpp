@@ -1,7 +1,7 @@
 // The game-master console sends its command (request 8) and empties its field.
 
+#include "EntryFixture.h"
 #include "engine/input/TextFieldTTF.h"
-#include "entry/EntryFixture.h"
 #include "entry/HackingLayer.h"
 #include "widgets/SwitchLayer.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "EntryFixture.h"
 #include "engine/base/FileUtils.h"
-#include "entry/EntryFixture.h"
 #include "entry/NetworkErrorPopUp.h"
 #include "lobby/ContactHelperNode.h"
 #include "shell/Tutorial.h"

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "EntryFixture.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/UserDefault.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/HttpResponse.h"
 #include "entry/DropParticleHelperNode.h"
-#include "entry/EntryFixture.h"
 #include "entry/LoadingSnowLayer.h"
 #include "entry/LoginSync.h"
 #include "shell/SoundSystem.h"

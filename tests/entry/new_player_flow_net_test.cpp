@@ -2,8 +2,8 @@
 // welcome screen's developer skip, the channel sign-up and its agreement, and the login the
 // loading screen then runs with the server's password.
 
+#include "EntryFixture.h"
 #include "engine/base/UserDefault.h"
-#include "entry/EntryFixture.h"
 #include "entry/PGSignupLayer.h"
 #include "shell/CredentialStore.h"
 #include "shell/Tutorial.h"

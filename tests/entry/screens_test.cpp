@@ -1,10 +1,10 @@
 // The network error screen, the developer test screen and the game-master console's bar.
 
+#include "EntryFixture.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/TextFieldTTF.h"
 #include "engine/text/Label.h"
 #include "entry/DevTestLayer.h"
-#include "entry/EntryFixture.h"
 #include "entry/HackingLayer.h"
 #include "entry/NetworkErrorPopUp.h"
 #include "entry/NetworkErrorScene.h"

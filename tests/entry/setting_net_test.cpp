@@ -1,7 +1,7 @@
 // The settings screen's update button: the client log goes up first, then the update page or
 // text 19.
 
-#include "entry/EntryFixture.h"
+#include "EntryFixture.h"
 #include "entry/SettingLayer.h"
 #include "shell/Logger.h"
 

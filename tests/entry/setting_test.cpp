@@ -1,9 +1,9 @@
 // The settings screen: the stored switches, the toggles, the bottom buttons by login channel and
 // the update button.
 
+#include "EntryFixture.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/MenuItem.h"
-#include "entry/EntryFixture.h"
 #include "entry/SettingLayer.h"
 #include "shell/Logger.h"
 #include "shell/SoundSystem.h"

@@ -1,11 +1,11 @@
 // The sign-up form's checks and replies, the channel sign-up's reply, and the login form, on
 // their own (no server: the replies are handed to the public handlers).
 
+#include "EntryFixture.h"
 #include "engine/base/UserDefault.h"
 #include "engine/input/TextFieldTTF.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/text/Label.h"
-#include "entry/EntryFixture.h"
 #include "entry/LoginLayer.h"
 #include "entry/PGSignupLayer.h"
 #include "entry/SignupLayer.h"

@@ -1,7 +1,7 @@
 // The welcome screen: nickname lengths, the developer skip, the ending hand-over, and the
 // hidden version popup's menu-key count (shared with the settings screen).
 
-#include "entry/EntryFixture.h"
+#include "EntryFixture.h"
 #include "entry/VersionInfoPopup.h"
 #include "entry/WelcomeLayer.h"
 #include "shell/Tutorial.h"

@@ -4,13 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/text/Label.h"
-#include <set>
-
 #include "entry/DevTestLayer.h"
 #include "entry/HackingLayer.h"
 #include "net/PacketReceiverNode.h"
@@ -86,8 +85,8 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         const SceneManager::Row* row = SceneManager::GetRow(c.type);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->type, c.type);
-        const std::set<int> built = {SCENE_LOADING,     SCENE_WELCOME,  SCENE_SIGNUP,      SCENE_SETTING,
-                                     SCENE_DEV_TEST,    SCENE_HACKING,  SCENE_MAINTENANCE, SCENE_NETWORK_ERROR};
+        const std::set<int> built = {SCENE_LOADING,  SCENE_WELCOME, SCENE_SIGNUP,      SCENE_SETTING,
+                                     SCENE_DEV_TEST, SCENE_HACKING, SCENE_MAINTENANCE, SCENE_NETWORK_ERROR};
         if (built.count(c.type) == 0) {
             EXPECT_EQ(findByText(pending, row->name).size(), 1u);
         }
