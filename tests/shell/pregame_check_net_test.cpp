@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         CSingleton<MobileNetwork>::Get()->Quit();
-        SceneManager::SetCreateFunction(SCENE_LOADING, nullptr);
         GameHarness::TearDown();
         server.reset();
         unsetenv("ZOLT_SERVER_STARTUP");
@@ -58,8 +57,7 @@ protected:
     bool Check(const HttpReply& reply) {
         server->replaceReply("/zolt/init", reply);
         bool continued = false;
-        Migration::instance()->SetFinishedCallback(
-            engine::CallFunc::create([&continued] { continued = true; }));
+        Migration::instance()->SetFinishedCallback(engine::CallFunc::create([&continued] { continued = true; }));
         director()->getRunningScene()->addChild(PreGameCheckDirector::create());
         for (int i = 0; i < 2000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
             step();
@@ -81,8 +79,7 @@ protected:
 
 TEST_F(PreGameCheckTest, AnswersSetTheFlagsStartTheClientAndRunTheContinuation) {
     MobileNetwork* network = CSingleton<MobileNetwork>::Get();
-    EXPECT_TRUE(
-        Check({200, "major=1&minor=130516&enforce=1&maintenance=0&host=127.0.0.1&port=9000&minor=0"}));
+    EXPECT_TRUE(Check({200, "major=1&minor=130516&enforce=1&maintenance=0&host=127.0.0.1&port=9000&minor=0"}));
     EXPECT_EQ(held().server_minor, 130516u);
     EXPECT_TRUE(Migration::instance()->is_need_enforce_update());
     EXPECT_FALSE(Migration::instance()->is_need_minor_update());
@@ -99,37 +96,12 @@ TEST_F(PreGameCheckTest, AnswersSetTheFlagsStartTheClientAndRunTheContinuation) 
         bool enforce;
         bool minor;
     } cases[] = {
-        {"a flag of 10 counts, a word does not",
-         {200, "a=1&b=2&c=10&d=0&e=127.0.0.2&f=9001&g=yes"},
-         9001,
-         "127.0.0.2",
-         true,
-         false},
-        {"port 0 keeps the held port",
-         {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=0&g=1"},
-         9001,
-         "127.0.0.3",
-         false,
-         true},
-        {"port 70000 keeps the held port",
-         {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=70000&g=1"},
-         9001,
-         "127.0.0.3",
-         false,
-         true},
-        {"an empty host keeps the held host",
-         {200, "a=1&b=2&c=0&d=0&e=&f=9002&g=0"},
-         9002,
-         "127.0.0.3",
-         false,
-         false},
+        {"a flag of 10 counts, a word does not", {200, "a=1&b=2&c=10&d=0&e=127.0.0.2&f=9001&g=yes"}, 9001, "127.0.0.2", true, false},
+        {"port 0 keeps the held port", {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=0&g=1"}, 9001, "127.0.0.3", false, true},
+        {"port 70000 keeps the held port", {200, "a=1&b=2&c=0&d=0&e=127.0.0.3&f=70000&g=1"}, 9001, "127.0.0.3", false, true},
+        {"an empty host keeps the held host", {200, "a=1&b=2&c=0&d=0&e=&f=9002&g=0"}, 9002, "127.0.0.3", false, false},
         {"fewer values keep the rest", {200, "a=1&b=2&c=1"}, 9002, "127.0.0.3", true, false},
-        {"an error status with a body is not read",
-         {500, "a=1&b=2&c=0&d=1&e=10.1.1.1&f=1&g=1"},
-         9002,
-         "127.0.0.3",
-         true,
-         false},
+        {"an error status with a body is not read", {500, "a=1&b=2&c=0&d=1&e=10.1.1.1&f=1&g=1"}, 9002, "127.0.0.3", true, false},
         {"an empty body keeps everything", {200, ""}, 9002, "127.0.0.3", true, false},
     };
     for (const Case& c : cases) {

@@ -118,7 +118,9 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
     EXPECT_EQ(DevTestLayer::create(), nullptr);
     // Each attempt says why there is no test layer.
     for (const auto& box : takeMessageBoxes())
-        if (box.second != "Assert error") EXPECT_EQ(box.first, DevTestLayer::kMessage);
+        if (box.second != "Assert error") {
+            EXPECT_EQ(box.first, DevTestLayer::kMessage);
+        }
 }
 
 TEST_F(SceneManagerTest, AShowingOverlayComesAlongAsANewLayerWithItsTip) {
