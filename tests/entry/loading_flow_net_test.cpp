@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "entry/NetworkErrorPopUp.h"
 #include "lobby/ContactHelperNode.h"
+#include "shell/CredentialStore.h"
 #include "shell/Tutorial.h"
 #include "widgets/PopupTextYesNo.h"
 
@@ -136,6 +137,86 @@ TEST_F(LoadingFlowTest, AFailedLoginSaysSoAndLeadsToTheWelcomeScreen) {
         http->replaceReply("/uc/sid_info", {200, "k=zolt_uc_4&p=sync-token&"});
         answerConnect(true, false);
     }
+}
+
+TEST_F(LoadingFlowTest, TheLoginPathFollowsTheLoginChannels) {
+    bp::PmResponseAccountMigration moved;
+    moved.set_success(true);
+    moved.set_password("moved-pass");
+    game.On(pt::REQUEST_ACCOUNT_MIGRATION, gameserver::ServerReply::Message(moved));
+    struct Case {
+        int channel;
+        int stored;
+        int delayFrames;  // from the tap to the channel login; -1: none
+        bool migration, sync;
+        const char *id, *password;  // of the connect
+    } cases[] = {
+        {0, 0, -1, false, false, "stored_id", "server-pass"},
+        {1, 0, 276, true, false, "zolt_uc_4", "moved-pass"},   // 4.3 s, then OK on text 102
+        {1, 3, 84, false, false, "zolt_uc_4", "server-pass"},  // 1.3 s
+        {4, 0, 84, false, true, "zolt_uc_4", "server-pass"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channel) + "/" + std::to_string(c.stored));
+        Migration::SetLoginChannel(c.channel);
+        engine::UserDefault::getInstance()->setIntegerForKey("login_channel", c.stored);
+        UserInfo::instance()->set_user_id("stored_id");
+        UserInfo::instance()->set_password("server-pass");
+        const size_t connects = received<bp::PmRequestConnect>(pt::REQUEST_CONNECT).size();
+        const size_t syncs = posts("/uc/sid_info").size();
+        ASSERT_TRUE(reachStartButton());
+        platform().clearCalls();
+        ASSERT_TRUE(tapImage("null.png"));
+        auto logins = [&] {
+            const auto& calls = platform().calls();
+            return std::count(calls.begin(), calls.end(), "paygateLogin");
+        };
+        if (c.delayFrames >= 0) {
+            step(c.delayFrames - 2);
+            EXPECT_EQ(logins(), 0);
+            if (c.migration) EXPECT_EQ(popupWith(text(102)), nullptr);
+            step(3);
+            if (c.migration) {
+                ASSERT_NE(popupWith(text(102)), nullptr);
+                EXPECT_EQ(logins(), 0);
+                ASSERT_TRUE(tapOkOf(text(102)));
+            }
+            EXPECT_EQ(logins(), 1);
+        }
+        ASSERT_TRUE(stepUntilScene(SCENE_RANKING));
+        const auto sent = received<bp::PmRequestConnect>(pt::REQUEST_CONNECT);
+        ASSERT_EQ(sent.size(), connects + 1);
+        EXPECT_EQ(sent.back().user_id(), c.id);
+        EXPECT_EQ(sent.back().password(), c.password);
+        EXPECT_EQ(sent.back().login_type(), c.channel);
+        EXPECT_EQ(posts("/uc/sid_info").size(), syncs + (c.sync ? 1 : 0));
+        const auto migrations = received<bp::PmRequestAccountMigration>(pt::REQUEST_ACCOUNT_MIGRATION);
+        if (c.migration) {
+            ASSERT_EQ(migrations.size(), 1u);
+            EXPECT_EQ(migrations[0].user_id(), "stored_id");
+            EXPECT_EQ(migrations[0].password(), "server-pass");
+            EXPECT_EQ(migrations[0].to_user_id(), "zolt_uc_4");
+            EXPECT_EQ(migrations[0].to_pg_type(), bi::kChannelUC);
+            EXPECT_EQ(migrations[0].to_login_type(), bi::kChannel91);
+            EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("login_channel"), 1);
+            std::string kept;
+            ASSERT_TRUE(CredentialStore::instance()->Read(&kept));
+            EXPECT_EQ(kept, "moved-pass");
+        }
+        UserInfo::instance()->set_password("server-pass");
+    }
+    // No success: the welcome screen at once, no text.
+    bp::PmResponseAccountMigration refused;
+    refused.set_success(false);
+    game.On(pt::REQUEST_ACCOUNT_MIGRATION, gameserver::ServerReply::Message(refused));
+    Migration::SetLoginChannel(1);
+    engine::UserDefault::getInstance()->setIntegerForKey("login_channel", 0);
+    ASSERT_TRUE(reachStartButton());
+    ASSERT_TRUE(tapImage("null.png"));
+    ASSERT_NE(stepUntilText(text(102)), nullptr);
+    ASSERT_TRUE(tapOkOf(text(102)));
+    ASSERT_TRUE(stepUntilScene(SCENE_WELCOME));
+    EXPECT_TRUE(findAll<PopupTextOk>(running()).empty());
 }
 
 TEST_F(LoadingFlowTest, AConnectFailingForGoodEndsInTheNetworkErrorScreen) {
