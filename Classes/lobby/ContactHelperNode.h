@@ -1,19 +1,14 @@
 #pragma once
-// The phone's contacts: crawled in the background from the loading screen on and synchronised
-// with the server. Stand-in until the contacts helper is built: the one node exists and starting
-// the crawl does nothing.
+// The phone-contacts helper carried across scenes. Stand-in until the contacts are built: the
+// crawl is never started, so the finished check does nothing.
 
-#include "engine/nodes/Node.h"
-
-class ContactHelperNode : public engine::Node {
+class ContactHelperNode {
 public:
-    // The one helper, made on first use and kept for the whole process.
     static ContactHelperNode* instance();
-    // Starts the crawl; returns at once.
-    void StartCrawling();
-    // Crawls started so far (tests).
-    int crawl_starts() const { return crawl_starts_; }
+    // When the phone's contact crawl has finished: saves and synchronises the contacts.
+    void CheckCrawlContactFinished() {}
+    void StartCrawling() {}
 
 private:
-    int crawl_starts_ = 0;
+    ContactHelperNode() = default;
 };
