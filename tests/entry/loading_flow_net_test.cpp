@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(LoadingFlowTest, AReturningPlayerLogsInByChannelAndReachesTheHub) {
+    testing::internal::CaptureStdout();
     SceneManager::instance()->ChangeScene(SCENE_LOADING);
     step();
     // The logo until 1 s, then the loading layer; the first step 1.5 s later.
@@ -74,11 +75,14 @@ TEST_F(LoadingFlowTest, AReturningPlayerLogsInByChannelAndReachesTheHub) {
               calls.end());
     EXPECT_EQ(received<bp::PmRequestNoticeList>(pt::REQUEST_NOTICE_LIST).size(), 1u);
 
-    // No password, token or sync body in the client log or the user-default store.
+    // No password, token or sync body in the client log, standard output or the user-default
+    // store.
     step(2);
     engine::UserDefault::getInstance()->flush();
+    const std::string printed = testing::internal::GetCapturedStdout();
     for (const std::string& secret : {"server-pass", "channel-token", "sync-token", "sid="}) {
         EXPECT_EQ(clientLog().find(secret), std::string::npos) << secret;
+        EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
         EXPECT_EQ(userDefaultFile().find(secret), std::string::npos) << secret;
     }
 }
