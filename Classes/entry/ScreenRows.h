@@ -7,21 +7,21 @@
 
 namespace engine {
 class CallFunc;
-class Layer;
 class Menu;
 class Node;
-class Sprite;
+class Touch;
 }  // namespace engine
 class CommonButton;
 class PopupTextOk;
 
-// A button of the normal and pressed pictures (either may be null), anchored and placed as
-// given; a button without pictures keeps `size` so it still takes taps.
+// A button of the normal and pressed pictures (either may be null or missing: that image stays
+// unset), anchored and placed as given, for a menu of several items.
 CommonButton* MakeImageButton(const char* normal, const char* pressed, const engine::Point& anchor,
                               const engine::Point& position, engine::Ref* target,
                               engine::MenuSelector selector);
 
-// An invisible button: a cut of `image` of the size (black at opacity 0 when `hidden`).
+// An invisible button: a cut of `image` of the size, black at opacity 0; without the picture it
+// keeps the size, so it still takes taps.
 CommonButton* MakeAreaButton(const char* image, const engine::Size& size, const engine::Point& anchor,
                              const engine::Point& position, engine::Ref* target,
                              engine::MenuSelector selector);
@@ -34,9 +34,6 @@ PopupTextOk* ShowTextOk(engine::Node* layer, int text, engine::CallFunc* ok = nu
 // The same with a text of the caller's.
 PopupTextOk* ShowPlainTextOk(engine::Node* layer, const char* text, engine::CallFunc* ok = nullptr);
 
-namespace engine {
-class Touch;
-}
 // True when the touch falls inside the node's box (in its parent's space).
 bool TouchInNode(engine::Node* node, engine::Touch* touch);
 // A plain node of the size, anchor (0, 0) at the position, added to the parent.

@@ -28,7 +28,8 @@ protected:
         UserInfo::instance()->set_password("server-pass");
     }
     void TearDown() override {
-        for (const char* key : {"login.userId", "login.password", "login.ok"}) Jvm::setHelperProperty(key, nullptr);
+        for (const char* key : {"login.userId", "login.password", "login.ok"})
+            Jvm::setHelperProperty(key, nullptr);
         EntryFixture::TearDown();
     }
     // An embedded VM does not look natives up in the executable by name.
@@ -37,9 +38,10 @@ protected:
         ASSERT_NE(env, nullptr);
         jclass cls = env->FindClass(JniPlatformBackend::kHelperClass);
         ASSERT_NE(cls, nullptr);
-        JNINativeMethod login = {const_cast<char*>("nativeReturnLoginResult"),
-                                 const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Z)V"),
-                                 reinterpret_cast<void*>(&Java_org_dovrakit_lib_DovrakitHelper_nativeReturnLoginResult)};
+        JNINativeMethod login = {
+            const_cast<char*>("nativeReturnLoginResult"),
+            const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Z)V"),
+            reinterpret_cast<void*>(&Java_org_dovrakit_lib_DovrakitHelper_nativeReturnLoginResult)};
         EXPECT_EQ(env->RegisterNatives(cls, &login, 1), JNI_OK);
         engine::JniHelper::clearException(env);
         env->DeleteLocalRef(cls);
