@@ -262,6 +262,11 @@ TEST_F(LoadingFlowTest, MaintenanceShowsThePageAndOkEndsWithoutTheGameServer) {
     EXPECT_EQ(platform().calls()[0], "HideWebView");
     step(30);
     EXPECT_EQ(game.request_count(), 0u);
+    // Leaving the scene closes the page again, harmlessly.
+    director()->replaceScene(engine::Scene::create());
+    step(3);
+    const auto& after = platform().calls();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "HideWebView"), 2);
 }
 
 TEST_F(LoadingFlowTest, AForcedUpdateOpensTheBrowserOrEnds) {

@@ -5,6 +5,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/input/TextFieldTTF.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/text/Label.h"
 #include "entry/LoginLayer.h"
 #include "entry/PGSignupLayer.h"
@@ -168,6 +169,38 @@ TEST_F(SignupTest, TheLoginFormChecksItsFieldsAndFinishesTheTutorialOnSuccess) {
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("id_login_"));
     step();
     EXPECT_EQ(runningSceneType(), SCENE_RANKING);
+    takeMessageBoxes();
+}
+
+TEST_F(SignupTest, TouchesOnTheFieldAreasMoveTheKeyboard) {
+    SignupLayer* form = openScene(true)->signup_layer();
+    ASSERT_NE(form, nullptr);
+    engine::IMEDispatcher* ime = engine::IMEDispatcher::getInstance();
+    form->touchPassArea(nullptr);
+    EXPECT_EQ(ime->getAttachedDelegate(), form->password_field());
+    form->touchPassreArea(nullptr);
+    EXPECT_EQ(ime->getAttachedDelegate(), form->password_again_field());
+    form->touchIDArea(nullptr);
+    EXPECT_EQ(ime->getAttachedDelegate(), form->id_field());
+    tapAndStep(engine::Point(600, 40));  // outside every area
+    EXPECT_EQ(ime->getAttachedDelegate(), nullptr);
+    platform().clearCalls();
+    form->touchAgreeArea(nullptr);
+    ASSERT_EQ(platform().calls().size(), 1u);
+    EXPECT_EQ(platform().calls()[0], "OpenWebBrowser(" + endpoints::ServerBase(endpoints::kDownload) + "/agree|opened)");
+
+    // The login board: its two areas, and anywhere else closes both.
+    SignupScene* scene = dynamic_cast<SignupScene*>(running());
+    scene->openLoginPopup();
+    step(110);
+    LoginLayer* login = scene->login_layer();
+    ASSERT_NE(login, nullptr);
+    tapAndStep(engine::Point(300, 820));
+    EXPECT_EQ(ime->getAttachedDelegate(), login->password_field());
+    tapAndStep(engine::Point(300, 910));
+    EXPECT_EQ(ime->getAttachedDelegate(), login->id_field());
+    tapAndStep(engine::Point(100, 100));
+    EXPECT_EQ(ime->getAttachedDelegate(), nullptr);
     takeMessageBoxes();
 }
 
