@@ -1,10 +1,13 @@
 #pragma once
-// The loading screen: the logo, then the loading layer (pre-game check, preloading, login).
-// For now the scene shows its name; the screen itself joins with its layer.
+// The loading screen, first of every start and where a new account returns: the logo for one
+// second, then the loading layer (pre-game check, preloading, start button, login) that hands
+// over to the tutorial, last week's results or the ranking hub.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class LoadingScene : public StandInScene<LoadingScene, SCENE_LOADING> {
+class LoadingScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "LoadingScene";
+    static LoadingScene* create();
+    // Tag 1 and the logo layer.
+    bool init() override;
 };

@@ -1,10 +1,16 @@
 #pragma once
-// The maintenance screen: the maintenance page with a close button that ends the game.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The maintenance screen: the maintenance page in the platform web view with one OK button
+// under it; OK closes the page and ends the application. Leaving the scene in any way closes the
+// page.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class MaintenanceScene : public StandInScene<MaintenanceScene, SCENE_MAINTENANCE, StandInTag::kUntagged> {
+class MaintenanceScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "MaintenanceScene";
+    static MaintenanceScene* create();
+    ~MaintenanceScene() override;
+    // Opens and shows the page, then the OK button.
+    bool init() override;
+    // Closes the page and ends the application.
+    void CloseButtonEventCallback(engine::Ref* sender);
 };

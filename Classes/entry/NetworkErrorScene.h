@@ -1,10 +1,14 @@
 #pragma once
-// The network-error screen: a popup whose confirm button ends the game.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The end of the network error path: one popup saying the connection is too poor and the client
+// closes; its confirm button ends the application. No request completion reaches this scene.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class NetworkErrorScene : public StandInScene<NetworkErrorScene, SCENE_NETWORK_ERROR, StandInTag::kUntagged> {
+class NetworkErrorScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "NetworkErrorScene";
+    static NetworkErrorScene* create();
+    // Adds one NetworkErrorPopUp.
+    bool init() override;
+    // No control calls it.
+    void CloseButtonEventCallback(engine::Ref* sender) { (void)sender; }
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The settings screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The settings screen over the ranking hub: the two sound switches, customer service, the
+// channel's account centre, the version with its update button, and OK back to the hub.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class SettingScene : public StandInScene<SettingScene, SCENE_SETTING> {
+class SettingScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "SettingScene";
+    static SettingScene* create();
+    // Tag 12 and the settings layer.
+    bool init() override;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The welcome screen of a new player, where the nickname is chosen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The welcome screen of a new player (and of a failed login): the nickname is typed here, then
+// the tutorial's first game follows, or the sign-up when the developer nickname armed the skip.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class WelcomeScene : public StandInScene<WelcomeScene, SCENE_WELCOME> {
+class WelcomeScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "WelcomeScene";
+    static WelcomeScene* create();
+    // Tag 3, the welcome layer and the lobby music.
+    bool init() override;
 };

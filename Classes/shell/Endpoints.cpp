@@ -123,6 +123,15 @@ std::string GetPreGameCheckURL() {
 std::string GetUpdateURL() {
     return url(endpoints::kDownload, kUpdatePaths[kChannel]);
 }
+std::string GetMaintenanceURL() {
+    return url(endpoints::kDownload, "/maintenance");
+}
+std::string GetAgreementURL() {
+    return url(endpoints::kDownload, "/agree");
+}
+std::string GetCustomerServiceURL() {
+    return url(endpoints::kDownload, "/cs");
+}
 
 namespace endpoints {
 

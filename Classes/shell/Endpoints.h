@@ -17,6 +17,11 @@ std::string GetLoggerDumpURL();
 std::string GetPreGameCheckURL();
 // Download link of the build's sales channel.
 std::string GetUpdateURL();
+// Pages on the download-link server: the maintenance notice (in-app web view), the terms of use
+// and the customer service (external browser).
+std::string GetMaintenanceURL();
+std::string GetAgreementURL();
+std::string GetCustomerServiceURL();
 
 namespace endpoints {
 

@@ -25,8 +25,11 @@ public:
     static void Reset();
     virtual ~Migration();
 
-    static int GetPGChannel() { return 4; }     // bi::kChannelUC
-    static int GetLoginChannel() { return 4; }  // bi::kChannelUC
+    static int GetPGChannel() { return 4; }  // bi::kChannelUC
+    // bi::kChannelUC in the build; tests reach the other login paths through SetLoginChannel.
+    static int GetLoginChannel() { return login_channel_; }
+    // Test seam: the login channel GetLoginChannel answers from now on.
+    static void SetLoginChannel(int channel) { login_channel_ = channel; }
     // The login goes through the payment channel for the login channels 1 and 4.
     static bool isNeedPGLogin() { return GetLoginChannel() == 1 || GetLoginChannel() == 4; }
     static int GetDeviceType() { return 1; }  // bi::kDeviceAndroid
@@ -63,4 +66,5 @@ private:
     bool need_enforce_update_ = false;
     bool need_minor_update_ = false;
     engine::CallFunc* finished_callback_ = nullptr;
+    static inline int login_channel_ = 4;
 };

@@ -38,6 +38,12 @@ void HoldPopupCallback(engine::CallFunc*& slot, engine::CallFunc* callback) {
     slot = callback;
 }
 
+void DropPopupCallback(engine::CallFunc*& slot) {
+    if (!slot) return;
+    slot->release();
+    slot = nullptr;
+}
+
 void ClosePopupWithCallback(engine::Node* popup, engine::CallFunc*& slot) {
     popup->retain();
     if (engine::CallFunc* callback = slot) {

@@ -40,6 +40,10 @@ P* CreateTextPopup(A... args) {
 
 // Keeps and retains a non-null callback in the slot.
 void HoldPopupCallback(engine::CallFunc*& slot, engine::CallFunc* callback);
+// Releases the callback held in the slot without running it and empties the slot. Popups call it
+// from their clean-up: a callback's target is often the layer that holds the popup, and holding
+// it past the clean-up would keep both alive for good.
+void DropPopupCallback(engine::CallFunc*& slot);
 // Runs and releases the callback held in the slot (emptied first, so it runs once), then
 // removes the popup from its parent with clean-up. The popup stays alive through the step even
 // when the callback removes its parent.

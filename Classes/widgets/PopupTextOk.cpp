@@ -21,6 +21,11 @@ PopupTextOk::~PopupTextOk() {
     if (ok_callback_) ok_callback_->release();
 }
 
+void PopupTextOk::cleanup() {
+    PopUpConfirm::cleanup();
+    DropPopupCallback(ok_callback_);
+}
+
 bool PopupTextOk::init() {
     return InitTextPopup(this, kLook);
 }

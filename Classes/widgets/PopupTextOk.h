@@ -14,6 +14,8 @@ public:
     // The callback may be null; it is retained until OK runs it or the popup goes.
     static PopupTextOk* create(const char* text, engine::CallFunc* okCallback);
     ~PopupTextOk() override;
+    // Lets go of the callback unrun (the popup leaves its scene).
+    void cleanup() override;
 
     // The box and button without background, at 500 x 350.
     bool init() override;

@@ -24,6 +24,12 @@ PopupTextYesNo::~PopupTextYesNo() {
     if (no_callback_) no_callback_->release();
 }
 
+void PopupTextYesNo::cleanup() {
+    PopUpYesNo::cleanup();
+    DropPopupCallback(yes_callback_);
+    DropPopupCallback(no_callback_);
+}
+
 bool PopupTextYesNo::init() {
     return InitTextPopup(this, kLook);
 }

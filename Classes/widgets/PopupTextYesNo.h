@@ -15,6 +15,8 @@ public:
     static PopupTextYesNo* create(const char* text, engine::CallFunc* yesCallback,
                                   engine::CallFunc* noCallback);
     ~PopupTextYesNo() override;
+    // Lets go of both callbacks unrun (the popup leaves its scene).
+    void cleanup() override;
 
     // The box and buttons without background, at 400 x 300.
     bool init() override;

@@ -46,6 +46,7 @@ struct Options {
     int width = 640;
     int height = 960;
     float dt = 1.0f / 64;
+    bool paced = false;  // headless frames take dt of real time each (answers from servers keep up)
     std::vector<Tap> taps;
     std::vector<int> backs;
     std::vector<Shot> shots;
@@ -59,15 +60,17 @@ struct Options {
 void usage() {
     std::fprintf(stderr,
                  "usage: zolt_host [--library PATH] [--no-java] [--java-option OPT] [--headless]\n"
-                 "                 [--frames N] [--size WxH] [--dt S]\n"
+                 "                 [--frames N] [--size WxH] [--dt S] [--paced]\n"
                  "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME] [--delete@FRAME]\n"
                  "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
                  "                 [--foreground@FRAME]\n"
                  "Without --headless a window opens and runs until closed (or for --frames); headless\n"
-                 "runs 120 frames unless told. --frames 0 runs until the game ends. Coordinates are\n"
-                 "frame pixels from the top left; FRAME counts from 0. The Java side runs in a VM\n"
-                 "with lib/dovrakit.jar and the desktop answers lib/dovrakit-desktop.properties\n"
-                 "(DOVRAKIT_HELPER_PROPERTIES names another file); --java-option passes a VM option.\n");
+                 "runs 120 frames unless told, as fast as they go; --paced gives each dt of real\n"
+                 "time, so replies from servers keep up. --frames 0 runs until the game ends.\n"
+                 "Coordinates are frame pixels from the top left; FRAME counts from 0. The Java side\n"
+                 "runs in a VM with lib/dovrakit.jar and the desktop answers\n"
+                 "lib/dovrakit-desktop.properties (DOVRAKIT_HELPER_PROPERTIES names another file);\n"
+                 "--java-option passes a VM option.\n");
 }
 
 // Splits "value@frame".
@@ -96,6 +99,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.javaOptions.push_back(argv[++i]);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--paced") {
+            o.paced = true;
         } else if (a == "--frames" && hasValue) {
             o.frames = std::atoi(argv[++i]);
             if (o.frames < 0) return false;
@@ -300,7 +305,7 @@ void pumpEvents(const ZoltHostInterface* api, bool& mouseDown) {
     }
 }
 
-// Headless: frames of exactly dt, as fast as they go. Window: events first, frames with the
+// Headless: frames of exactly dt, as fast as they go or (paced) one per dt of real time. Window: events first, frames with the
 // measured time, paced to the director's frame interval, then the buffers are swapped.
 // Screenshots are taken after the frame has drawn. Returns the exit code.
 int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
@@ -331,6 +336,12 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
                 std::fprintf(stderr, "zolt_host: could not write screenshot %s\n", s.path.c_str());
                 ++failures;
             }
+        }
+        if (o.headless && o.paced && running) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            const double wait = o.dt - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
         if (!o.headless && running) {
             api->swapBuffers();

@@ -76,7 +76,8 @@ std::string Request(const Req& req, int64_t uid, uint32_t sequence, const std::s
 template <class Resp>
 bool ParseReply(const std::optional<std::string>& reply, Resp* out) {
     if (!reply || reply->size() < TarvoPacket::kHeaderSize) return false;
-    const uint32_t size = TarvoPacket::Read32(reinterpret_cast<const u8*>(reply->data()) + TarvoPacket::kSizeOffset);
+    const uint32_t size =
+        TarvoPacket::Read32(reinterpret_cast<const u8*>(reply->data()) + TarvoPacket::kSizeOffset);
     if (size != reply->size()) return false;
     return out->ParseFromString(reply->substr(TarvoPacket::kHeaderSize));
 }
@@ -249,9 +250,10 @@ TEST_F(DevServerTest, ResendAnswersTheLastReplyOfItsSessionElseCloses) {
 
     // A request left unanswered clears the reply kept for a re-send: the re-send of that
     // request must not get the reply of another one.
+    // (A command for another player's uid is refused unanswered.)
     bp::PmRequestGmCommand unknown;
     unknown.set_gm_command("x");
-    unknown.set_uid(uid_);
+    unknown.set_uid(uid_ + 1);
     unknown.set_game_id(bi::kLomariZolt);
     EXPECT_FALSE(Exchange(server_->gamePort(), Request(unknown, uid_, 2, token_)));
     EXPECT_FALSE(Resend(uid_, token_));

@@ -7,6 +7,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
 #include "engine/services/HttpClient.h"
 #include "net/MobileNetwork.h"
 #include "network/MobileClient.h"
@@ -35,6 +36,12 @@ protected:
         endpoints::Reload();
         platform().setAnswer("imei", "35& 9");
         platform().setAnswer("deviceInfo", "model=desk&os=1");
+        // A plain host scene: the real loading screen would run a check of its own.
+        SceneManager::SetCreateFunction(SCENE_LOADING, [] {
+            engine::Scene* host = engine::Scene::create();
+            host->setTag(SCENE_LOADING);
+            return host;
+        });
         SceneManager::instance()->ChangeScene(SCENE_LOADING);
         step();
     }
@@ -61,7 +68,11 @@ protected:
         return continued;
     }
     PreGameCheckInfo& held() { return UserInfo::instance()->pre_game_check_info(); }
-    int runningTag() { return runningSceneType(); }
+    // By class; the plain host scene by its tag.
+    int runningTag() {
+        const int type = runningSceneType();
+        return type != -1 ? type : director()->getRunningScene()->getTag();
+    }
 
     std::unique_ptr<HttpTestServer> server;
 };

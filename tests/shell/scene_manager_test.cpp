@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,7 +85,9 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         const SceneManager::Row* row = SceneManager::GetRow(c.type);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->type, c.type);
-        if (c.type != SCENE_DEV_TEST && c.type != SCENE_HACKING) {
+        const std::set<int> built = {SCENE_LOADING,  SCENE_WELCOME, SCENE_SIGNUP,      SCENE_SETTING,
+                                     SCENE_DEV_TEST, SCENE_HACKING, SCENE_MAINTENANCE, SCENE_NETWORK_ERROR};
+        if (built.count(c.type) == 0) {
             EXPECT_EQ(findByText(pending, row->name).size(), 1u);
         }
         EXPECT_EQ(pending->getUserObject(), static_cast<engine::Ref*>(manager()->go_to_loading()));
@@ -113,6 +116,11 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
     manager()->ChangeScene(SCENE_DEV_TEST);
     EXPECT_EQ(findAll<DevTestLayer>(director()->getPendingScene()).size(), 0u);
     EXPECT_EQ(DevTestLayer::create(), nullptr);
+    // Each attempt says why there is no test layer.
+    for (const auto& box : takeMessageBoxes())
+        if (box.second != "Assert error") {
+            EXPECT_EQ(box.first, DevTestLayer::kMessage);
+        }
 }
 
 TEST_F(SceneManagerTest, AShowingOverlayComesAlongAsANewLayerWithItsTip) {
@@ -168,6 +176,7 @@ public:
 TEST_F(SceneManagerTest, AChangeAskedForDuringABuildWins) {
     manager()->ChangeScene(SCENE_WELCOME);
     step();
+    takeMessageBoxes();  // the welcome screen's animation is not in this resource root
     RedirectingScene::built = 0;
     SceneManager::SetCreateFunction(SCENE_GAME_READY, &RedirectingScene::create);
     manager()->ChangeScene(SCENE_GAME_READY);

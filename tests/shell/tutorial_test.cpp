@@ -26,6 +26,13 @@ constexpr uint32_t kUnchangedItems = 1u << 1;  // the option every case starts w
 
 class TutorialTest : public GameHarness {
 protected:
+    // The stages open the real screens: they build from the generated pictures, and the sign-up
+    // screen's channel login gets no answer, so no screen moves on by itself.
+    void SetUp() override {
+        GameHarness::SetUp();
+        if (!useGeneratedResources()) GTEST_SKIP() << "generated resources not built";
+        platform().setAnswer("login.reply", "none");
+    }
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
     Tutorial* tutorial() { return Tutorial::instance(); }
 

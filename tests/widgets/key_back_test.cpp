@@ -73,8 +73,8 @@ TEST_F(KeyBackTest, TheExitQuestionAsksOnceClosesOnNoAndEndsOnYes) {
     pressBack();  // a second press while the question shows changes nothing
     ASSERT_EQ(questions().size(), 1u);
     PopupTextYesNo* q = questions()[0];
-    EXPECT_EQ(findByText(q, "Do you want to quit the game?").size(), 1u);
-    EXPECT_NE(stepUntilText("Do you want to quit the game?"), nullptr);
+    EXPECT_EQ(findByText(q, "Do you want to\nquit the game?").size(), 1u);
+    EXPECT_NE(stepUntilText("Do you want to\nquit the game?"), nullptr);
     EXPECT_EQ(findAll<KeyBackClickExit>(scene)[0]->exit_popup(), q);
 
     answer(q, false);

@@ -478,3 +478,47 @@ TEST_F(PopupTest, SendOkShowsTheHeartAndFriendAndBothButtonsClose) {
 
 }  // namespace
 }  // namespace zolt::test
+
+namespace zolt::test {
+namespace {
+
+// A layer that notes its own end.
+class Owner : public engine::Layer {
+public:
+    static Owner* create(bool* gone) {
+        Owner* owner = engine::createDefault<Owner>();
+        if (owner) owner->gone_ = gone;
+        return owner;
+    }
+    ~Owner() override { *gone_ = true; }
+    void Answer() {}
+
+private:
+    bool* gone_ = nullptr;
+};
+
+// A layer's text popup whose callbacks target the layer itself: when the scene goes with the
+// popup still open, the callbacks are let go unrun and the layer ends with its scene.
+TEST_F(PopupTest, AnOpenTextPopupLetsItsLayerGoWithTheScene) {
+    for (bool yesNo : {false, true}) {
+        SCOPED_TRACE(yesNo);
+        bool gone = false;
+        engine::Scene* scene = startScene();
+        Owner* owner = Owner::create(&gone);
+        scene->addChild(owner);
+        auto answer = [owner] {
+            return engine::CallFunc::create(owner, static_cast<engine::CallFuncSelector>(&Owner::Answer));
+        };
+        if (yesNo)
+            owner->addChild(PopupTextYesNo::create("question", answer(), answer()));
+        else
+            owner->addChild(PopupTextOk::create("message", answer()));
+        step();
+        director()->replaceScene(engine::Scene::create());
+        step(2);
+        EXPECT_TRUE(gone);
+    }
+}
+
+}  // namespace
+}  // namespace zolt::test

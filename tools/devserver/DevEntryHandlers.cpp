@@ -1,4 +1,5 @@
-// Answers of the entry screens: the login (connect) and the sign-up.
+// Answers of the entry screens: the login (connect), the sign-up, the account migration and the
+// game-master console.
 
 #include "devserver/DevCrypto.h"
 #include "devserver/DevHandlers.h"
@@ -26,10 +27,17 @@ bool Connect(DevCall& call) {
     bp::PmBasicInfo res;
     res.set_sync_time(call.now);
     Player p;
-    const bool known = call.state.FindPlayerById(req.user_id(), &p) &&
-                       VerifyPassword(req.password(), call.state.PasswordHash(p.uid));
-    // The record says whether the password matched, never what it was.
-    call.result = known ? "ok, password matched" : "refused, no credential matched";
+    const bool found = call.state.FindPlayerById(req.user_id(), &p);
+    const bool password = found && VerifyPassword(req.password(), call.state.PasswordHash(p.uid));
+    // The channel's session token from the login sync logs its account in as well.
+    const std::string tokenHash =
+        found && !password ? call.state.ChannelTokenHash(req.user_id()) : std::string();
+    const bool token = !tokenHash.empty() && VerifyPassword(req.password(), tokenHash);
+    const bool known = password || token;
+    // The record says which credential matched, never what it was.
+    call.result = password ? "ok, password matched"
+                  : token  ? "ok, channel token matched"
+                           : "refused, no credential matched";
     if (!known) {
         res.set_success(false);
         res.set_secure_token(std::string(kTokenSize, '\0'));
@@ -126,11 +134,45 @@ bool Signup(DevCall& call) {
     return true;
 }
 
+// The move of an id account to the channel's account: the stored id and password must match an
+// account, which then answers to the channel's id with a new password.
+bool AccountMigration(DevCall& call) {
+    bp::PmRequestAccountMigration req;
+    if (!req.ParseFromString(call.body)) return false;
+    call.userId = req.user_id();
+    bp::PmResponseAccountMigration res;
+    Player p, taken;
+    const bool matched = call.state.FindPlayerById(req.user_id(), &p) &&
+                         VerifyPassword(req.password(), call.state.PasswordHash(p.uid));
+    const bool free = !req.to_user_id().empty() &&
+                      (!call.state.FindPlayerById(req.to_user_id(), &taken) || taken.uid == p.uid);
+    const std::string password = ToHex(RandomBytes(12));
+    const bool moved =
+        matched && free && !password.empty() && call.state.SetCredentials(p.uid, req.to_user_id(), password);
+    res.set_success(moved);
+    if (moved) res.set_password(password);
+    call.result = moved     ? "ok, moved"
+                  : matched ? "refused, channel id taken"
+                            : "refused, no credential matched";
+    call.reply = ReplyPacket(pt::RESPONSE_ACCOUNT_MIGRATION, moved ? p.uid : -1, res);
+    return true;
+}
+
+// A game-master command: recorded, answered with an empty reply.
+bool GmCommand(DevCall& call) {
+    bp::PmRequestGmCommand req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    call.reply = ReplyPacket(pt::RESPONSE_GM_COMMAND, call.uid, bp::PmResponseGmCommand());
+    return true;
+}
+
 }  // namespace
 
 void AddEntryHandlers(std::vector<DevHandlerRow>* rows) {
     rows->push_back({pt::REQUEST_CONNECT, DevAccess::kLogin, Connect});
     rows->push_back({pt::REQUEST_SIGN_UP, DevAccess::kOpen, Signup});
+    rows->push_back({pt::REQUEST_ACCOUNT_MIGRATION, DevAccess::kOpen, AccountMigration});
+    rows->push_back({pt::REQUEST_GM_COMMAND, DevAccess::kSession, GmCommand});
 }
 
 }  // namespace devserver

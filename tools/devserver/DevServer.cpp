@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,11 +17,35 @@
 #include "devserver/DevCrypto.h"
 #include "devserver/DevGameHandler.h"
 #include "devserver/DevState.h"
-#include "tls/SelfSignedCertificate.h"
 #include "network/TarvoPacket.h"
+#include "tls/SelfSignedCertificate.h"
 
 namespace devserver {
 namespace {
+
+// The channel id of a login-sync body "sid=<percent-encoded id>&": ids of letters, digits and
+// "_.-" only, so the answer's pairs stay whole.
+bool ReadSyncId(const std::string& body, std::string* id) {
+    const std::string key = "sid=";
+    if (body.compare(0, key.size(), key) != 0) return false;
+    const size_t end = body.find('&', key.size());
+    const std::string value =
+        body.substr(key.size(), end == std::string::npos ? std::string::npos : end - key.size());
+    id->clear();
+    for (size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '%') {
+            if (i + 2 >= value.size() || !std::isxdigit(static_cast<unsigned char>(value[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(value[i + 2])))
+                return false;
+            c = static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-') return false;
+        id->push_back(c);
+    }
+    return !id->empty() && id->size() <= 64;
+}
 
 constexpr uint32_t kMaxPacket = 131072;
 constexpr int kAcceptPollMs = 50;
@@ -138,6 +163,23 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
                                  "&host=127.0.0.1&port=" + std::to_string(gamePort_) +
                                  "&minor_update=" + (options_.minorUpdate ? "1" : "0");
         res.set_content(body, "text/plain");
+    });
+    // The payment channel's login sync: "sid=" + the channel's (encoded) user id + "&" in, the id
+    // and a fresh session token out, which the connect then takes for that id.
+    http_->Post("/uc/sid_info", [this](const httplib::Request& req, httplib::Response& res) {
+        Record("{\"http\":\"/uc/sid_info\",\"bytes\":" + std::to_string(req.body.size()) + "}");
+        std::string id;
+        const std::string token = ToHex(RandomBytes(12));
+        if (!ReadSyncId(req.body, &id) || token.empty()) {
+            res.status = 400;
+            res.set_content("", "text/plain");
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_->SetChannelToken(id, token);
+        }
+        res.set_content("k=" + id + "&p=" + token + "&", "text/plain");
     });
     for (const char* path : {"/zolt/log", "/zolt/log_dump"}) {
         http_->Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {

@@ -75,13 +75,17 @@ const char* const kSchema =
     " last_energy_inc_time INTEGER, weekly_league_id INTEGER, last_login_time INTEGER,"
     " score INTEGER, last_week_score INTEGER, channel INTEGER);"
     "CREATE TABLE IF NOT EXISTS friends (uid INTEGER, friend_uid INTEGER, PRIMARY KEY (uid, friend_uid));"
-    "CREATE TABLE IF NOT EXISTS heart_messages (id INTEGER PRIMARY KEY, to_uid INTEGER, from_uid INTEGER, type INTEGER);"
+    "CREATE TABLE IF NOT EXISTS heart_messages (id INTEGER PRIMARY KEY, to_uid INTEGER, from_uid INTEGER, "
+    "type INTEGER);"
     "CREATE TABLE IF NOT EXISTS pride_messages (id INTEGER PRIMARY KEY, to_uid INTEGER, sender_uid INTEGER,"
     " type INTEGER, score INTEGER, recv_time INTEGER);"
-    "CREATE TABLE IF NOT EXISTS prices (kind INTEGER, idx INTEGER, type INTEGER, amount INTEGER, price INTEGER,"
+    "CREATE TABLE IF NOT EXISTS prices (kind INTEGER, idx INTEGER, type INTEGER, amount INTEGER, price "
+    "INTEGER,"
     " PRIMARY KEY (kind, idx));"
-    "CREATE TABLE IF NOT EXISTS sessions (uid INTEGER PRIMARY KEY, token BLOB, last_sequence INTEGER, last_reply BLOB);"
-    "CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY, path TEXT, body BLOB);";
+    "CREATE TABLE IF NOT EXISTS sessions (uid INTEGER PRIMARY KEY, token BLOB, last_sequence INTEGER, "
+    "last_reply BLOB);"
+    "CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY, path TEXT, body BLOB);"
+    "CREATE TABLE IF NOT EXISTS channel_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -275,6 +279,22 @@ bool DevState::UpdatePlayer(const Player& p) {
     return s.BindText(p.name).Bind(p.cash).Bind(p.level).Bind(p.exp).Bind(p.money).Bind(p.heart)
         .Bind(p.last_energy_inc_time).Bind(p.weekly_league_id).Bind(p.last_login_time).Bind(p.score)
         .Bind(p.last_week_score).Bind(p.channel).Bind(p.uid).Run();
+}
+
+bool DevState::SetCredentials(int64_t uid, const std::string& user_id, const std::string& password) {
+    Stmt s(db_, "UPDATE players SET user_id = ?, password_hash = ? WHERE uid = ?");
+    return s.BindText(user_id).BindText(HashPassword(password)).Bind(uid).Run();
+}
+
+bool DevState::SetChannelToken(const std::string& user_id, const std::string& token) {
+    Stmt s(db_, "INSERT OR REPLACE INTO channel_tokens (user_id, token_hash) VALUES (?, ?)");
+    return s.BindText(user_id).BindText(HashPassword(token)).Run();
+}
+
+std::string DevState::ChannelTokenHash(const std::string& user_id) {
+    Stmt s(db_, "SELECT token_hash FROM channel_tokens WHERE user_id = ?");
+    s.BindText(user_id);
+    return s.Row() ? s.Blob(0) : std::string();
 }
 
 std::vector<int64_t> DevState::Friends(int64_t uid) {

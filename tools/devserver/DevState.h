@@ -73,6 +73,12 @@ public:
     int64_t AddPlayer(const std::string& user_id, const std::string& password, const std::string& name,
                       int32_t channel, int64_t now);
     bool UpdatePlayer(const Player& p);
+    // Moves the player to another account id with a new password (stored hashed).
+    bool SetCredentials(int64_t uid, const std::string& user_id, const std::string& password);
+    // The payment channel's session token of an account id, stored hashed; one per id, the last
+    // one issued. The hash is empty when none was issued.
+    bool SetChannelToken(const std::string& user_id, const std::string& token);
+    std::string ChannelTokenHash(const std::string& user_id);
 
     std::vector<int64_t> Friends(int64_t uid);
     std::vector<Player> League(int64_t league_id);

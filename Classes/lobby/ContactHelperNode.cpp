@@ -1,0 +1,6 @@
+#include "lobby/ContactHelperNode.h"
+
+ContactHelperNode* ContactHelperNode::instance() {
+    static ContactHelperNode helper;
+    return &helper;
+}
