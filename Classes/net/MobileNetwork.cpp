@@ -1,5 +1,6 @@
 #include "net/MobileNetwork.h"
 
+#include "net/PacketReceiverNode.h"
 #include "network/MobileClient.h"
 #include "network/MobileNetworkRequest.h"
 #include "network/MobileSender.h"
@@ -14,6 +15,8 @@ int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallb
     host_ = host != nullptr ? host : "";
     port_ = port;
     error_callback_ = errorCallback;
+    // The node is made here, on the main thread: the sender thread posts completions to it.
+    PacketReceiverNode::instance();
     MobileSender* sender = CSingleton<MobileSender>::Get();
     sender->Init(CSingleton<TarvoPacketParser>::Get(), CallRequestOnRecv, CallRequestOnError);
     sender->StartThread();
@@ -22,7 +25,9 @@ int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallb
     return 1;
 }
 
-void MobileNetwork::Quit() { CSingleton<MobileSender>::Get()->Terminate(); }
+void MobileNetwork::Quit() {
+    CSingleton<MobileSender>::Get()->Terminate();
+}
 
 void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
     if (error_callback_)
@@ -31,9 +36,13 @@ void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
         ZoltNetworkErrorCallbackFunc(request);
 }
 
-void CallRequestOnRecv(MobileNetworkRequest* request) { request->OnRecv(); }
+void CallRequestOnRecv(MobileNetworkRequest* request) {
+    request->OnRecv();
+}
 
-void CallRequestOnError(MobileNetworkRequest* request) { request->OnError(); }
+void CallRequestOnError(MobileNetworkRequest* request) {
+    request->OnError();
+}
 
 void ZoltNetworkErrorCallbackFunc(MobileNetworkRequest*) {
     SceneManager::instance()->ChangeScene(SCENE_NETWORK_ERROR);
