@@ -72,6 +72,7 @@ void PlayHarness::startPlay(uint32_t option, unsigned seed, float dt, uint32_t p
     record.Start(seed);
     trace_.clear();
     stateFrames_.clear();
+    popFrames_.clear();
     runningFrame_ = -1;
     player_ = autoplay::LargestGroupPlayer();
     SceneManager::instance()->ChangeScene(SCENE_GAME);
@@ -88,11 +89,13 @@ GameLayer* PlayHarness::gameLayer() const {
 }
 
 void PlayHarness::frame(float dt) {
+    const size_t pops = record.pops().size();
     step(1, dt);
     GameLogic* g = logic();
     const int state = g->game_state();
     if (runningFrame_ < 0 && state == GAME_STATE_RUNNING) runningFrame_ = 0;
     const int index = runningFrame_ < 0 ? -1 : runningFrame_++;
+    for (size_t i = pops; i < record.pops().size(); ++i) popFrames_.push_back(index);
     if (stateFrames_.empty() || stateFrames_.back().first != state) stateFrames_.emplace_back(state, index);
     trace_.push_back(std::to_string(index) + " state " + std::to_string(state) + " time " +
                      std::to_string(g->current_time()) + " raw " + std::to_string(g->score(true)) + " combo " +

@@ -80,10 +80,13 @@ protected:
     int stateFrame(int state) const;
 
     std::string trace() const;
+    // The frame index of every recorded pop request, in order.
+    const std::vector<int>& popFrames() const { return popFrames_; }
 
     autoplay::GameRecord record;
     std::vector<std::string> trace_;
     std::vector<std::pair<int, int>> stateFrames_;  // (state, frame)
+    std::vector<int> popFrames_;
     int runningFrame_ = -1;
     autoplay::LargestGroupPlayer player_;
 };
