@@ -35,7 +35,8 @@ protected:
             else
                 model.Pop(pop.time, pop.state, pop.type, pop.value);
             ASSERT_EQ(model.raw(), static_cast<int64_t>(pop.raw))
-                << "pop " << i << " at " << pop.time << " state " << pop.state << ": " << model.describe() << "\n"
+                << "pop " << i << " at " << pop.time << " state " << pop.state << ": " << model.describe()
+                << "\n"
                 << record.text() << trace();
         }
         EXPECT_EQ(model.result(), static_cast<int64_t>(logic()->score(false)));
@@ -53,11 +54,12 @@ protected:
     // The game's sounds among all audio calls, in order.
     std::vector<std::string> gameSounds() {
         const std::vector<std::string> wanted = {
-            "sound_zolt/game_ready.mp3", "sound_zolt/game_go.mp3", "sound_zolt/bgm_game.mp3",
+            "sound_zolt/game_ready.mp3",    "sound_zolt/game_go.mp3",  "sound_zolt/bgm_game.mp3",
             "sound_zolt/effect_timeup.mp3", "sound_zolt/game_end.mp3", "sound_zolt/game_fever_end.mp3"};
         std::vector<std::string> out;
         for (const engine::AudioCall& call : audioCalls()) {
-            if (call.op == "stopEffect" && !out.empty() && out.back() == "effect_timeup on") out.push_back("off");
+            if (call.op == "stopEffect" && !out.empty() && out.back() == "effect_timeup on")
+                out.push_back("off");
             if (call.args.empty()) continue;
             if (std::find(wanted.begin(), wanted.end(), call.args[0]) == wanted.end()) continue;
             std::string name = call.args[0].substr(11, call.args[0].size() - 15);
@@ -117,7 +119,8 @@ TEST_F(WholeGameTest, EveryItemSetPlaysItsTimelineAndScoresAsTheModel) {
                 lastPops.push_back(popFrames()[i]);
             if (record.pops()[i].state == GAME_STATE_HYPER_ENDING) hyperPops.push_back(popFrames()[i]);
         }
-        for (size_t k = 0; k < lastPops.size(); ++k) EXPECT_EQ(lastPops[k], last + 32 * static_cast<int>(k + 1));
+        for (size_t k = 0; k < lastPops.size(); ++k)
+            EXPECT_EQ(lastPops[k], last + 32 * static_cast<int>(k + 1));
         const int ending = last + 32 * static_cast<int>(lastPops.size() + 1);
         EXPECT_EQ(stateFrame(GAME_STATE_HYPER_ENDING), hyper ? ending : -1);
         EXPECT_EQ(stateFrame(GAME_STATE_PANDA_COIN), panda ? ending : -1);
@@ -141,12 +144,14 @@ TEST_F(WholeGameTest, EveryItemSetPlaysItsTimelineAndScoresAsTheModel) {
                   std::string::npos);
         step();
         EXPECT_EQ(runningSceneType(), c.scene);
-        EXPECT_EQ(gameSounds(), (std::vector<std::string>{"game_ready", "game_go", "bgm_game", "effect_timeup on",
-                                                          "off", "game_end", "game_fever_end"}));
+        EXPECT_EQ(gameSounds(),
+                  (std::vector<std::string>{"game_ready", "game_go", "bgm_game", "effect_timeup on", "off",
+                                            "game_end", "game_fever_end"}));
     }
 }
 
 TEST_F(WholeGameTest, HyperAndPandaKeepTheirTimesAtAnEighthOfASecond) {
+    size_t games = 0;
     for (uint32_t option : {Bit(kGameItemHyper), Bit(kGameItemPanda)}) {
         SCOPED_TRACE(option);
         setPlayer(Player{});
@@ -175,7 +180,8 @@ TEST_F(WholeGameTest, HyperAndPandaKeepTheirTimesAtAnEighthOfASecond) {
                 lastPops.push_back(popFrames()[i]);
             if (record.pops()[i].state == GAME_STATE_HYPER_ENDING) hyperPops.push_back(popFrames()[i]);
         }
-        for (size_t k = 0; k < lastPops.size(); ++k) EXPECT_EQ(lastPops[k], last + 4 * static_cast<int>(k + 1));
+        for (size_t k = 0; k < lastPops.size(); ++k)
+            EXPECT_EQ(lastPops[k], last + 4 * static_cast<int>(k + 1));
         const int ending = last + 4 * static_cast<int>(lastPops.size() + 1);
         if (option == Bit(kGameItemHyper)) {
             EXPECT_EQ(stateFrame(GAME_STATE_HYPER_ENDING), ending);
@@ -188,6 +194,7 @@ TEST_F(WholeGameTest, HyperAndPandaKeepTheirTimesAtAnEighthOfASecond) {
             EXPECT_EQ(stateFrame(GAME_STATE_ENDED), ending + 46);
         }
         expectModelAgrees();
+        EXPECT_TRUE(awaitRequests(pt::GAME_FINISHED, ++games));
         step();
     }
 }
@@ -199,6 +206,7 @@ TEST_F(WholeGameTest, ASeedRepeatsItsRecord) {
         startPlay(Bit(kGameItemPaint) | Bit(kGameItemBoom), 11);
         ASSERT_TRUE(stepToState(GAME_STATE_RUNNING, 400));
         ASSERT_TRUE(playToEnd(largestGroup()));
+        EXPECT_TRUE(awaitRequests(pt::GAME_FINISHED, static_cast<size_t>(run + 1)));
         step();
         if (run == 0) first = record.text();
     }

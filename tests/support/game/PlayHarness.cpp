@@ -10,6 +10,7 @@
 #include "protocol_zolt/info.pb.h"
 #include "shell/RandomWrapper.h"
 #include "shell/SoundSystem.h"
+#include "shell/TextManager.h"
 #include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameLogicProbe.h"
@@ -21,6 +22,7 @@ void PlayHarness::SetUp() {
     NetHarness::SetUp();
     if (HasFatalFailure()) return;
     if (!useGeneratedResources()) GTEST_SKIP() << "generated resources not built";
+    TextManager::instance()->Init();
     GameLogicProbe::Reset();
     Tutorial::instance()->saveState(4, 27);
     SoundSystem::setBGMEnabled(true);
@@ -34,6 +36,7 @@ void PlayHarness::TearDown() {
     GameLogicProbe::Reset();
     UserInfo::instance()->SetRankingListsAsTheyStand(nullptr, nullptr);
     UserInfo::instance()->set_game_info(nullptr);
+    TextManager::instance()->Init();  // the texts go with the test's resource tree
 }
 
 bi::RankingInfoList* PlayHarness::MakeList(const std::vector<Row>& rows) {
@@ -98,9 +101,9 @@ void PlayHarness::frame(float dt) {
     for (size_t i = pops; i < record.pops().size(); ++i) popFrames_.push_back(index);
     if (stateFrames_.empty() || stateFrames_.back().first != state) stateFrames_.emplace_back(state, index);
     trace_.push_back(std::to_string(index) + " state " + std::to_string(state) + " time " +
-                     std::to_string(g->current_time()) + " raw " + std::to_string(g->score(true)) + " combo " +
-                     std::to_string(g->current_combo()) + " fever " + std::to_string(g->is_fever()) + " gauge " +
-                     std::to_string(g->gauge()));
+                     std::to_string(g->current_time()) + " raw " + std::to_string(g->score(true)) +
+                     " combo " + std::to_string(g->current_combo()) + " fever " +
+                     std::to_string(g->is_fever()) + " gauge " + std::to_string(g->gauge()));
 }
 
 bool PlayHarness::stepUntilFrames(const std::function<bool()>& done, int maxFrames, float dt) {
@@ -117,10 +120,13 @@ void PlayHarness::tapCell(int x, int y) {
 }
 
 bool PlayHarness::press(const char* image) {
+    // The image is the button's own or that of the sprite it shows.
     for (engine::Node* node : findByImage(director()->getRunningScene(), image)) {
-        if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
-            item->activate();
-            return true;
+        for (engine::Node* n = node; n; n = n->getParent()) {
+            if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
+                item->activate();
+                return true;
+            }
         }
     }
     return false;
@@ -162,6 +168,20 @@ std::string PlayHarness::trace() const {
     std::string out;
     for (const std::string& line : trace_) out += line + "\n";
     return out;
+}
+
+}  // namespace zolt::test
+
+namespace zolt::test {
+
+size_t PlayHarness::requestsOf(uint16_t command) const {
+    size_t n = 0;
+    for (const gameserver::RecordedRequest& r : server.requests()) n += r.header.command == command;
+    return n;
+}
+
+bool PlayHarness::awaitRequests(uint16_t command, size_t count) {
+    return server.RunUntil([&] { return requestsOf(command) >= count; });
 }
 
 }  // namespace zolt::test
