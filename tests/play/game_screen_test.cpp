@@ -97,6 +97,32 @@ TEST_F(GameScreenTest, TheGaugeShakesOnlyOnALoss) {
     EXPECT_EQ(gauge->icon()->numberOfRunningActions(), 0u);
 }
 
+TEST_F(GameScreenTest, ThePauseOpensAtOnceExceptInTheCountDownAndThePandaEnding) {
+    const struct {
+        int state;
+        bool deferred;
+    } cases[] = {
+        {GAME_STATE_READY, true},         {GAME_STATE_PRE_RUNNING, true},   {GAME_STATE_PANDA_COIN, true},
+        {GAME_STATE_RUNNING, false},      {GAME_STATE_LAST_SECONDS, false}, {GAME_STATE_BONUS_TIME, false},
+        {GAME_STATE_HYPER_ENDING, false}, {GAME_STATE_LAST_ZOLT, false},    {GAME_STATE_TIME_UP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        GameLogic* logic = GameLogic::instance();
+        GameLogicProbe::Reset();
+        logic->SetGameLayer(layer_);
+        GameLogicProbe::SetState(c.state);
+        layer_->PausePopupOpen(nullptr);
+        EXPECT_EQ(logic->pause_requested(), c.deferred);
+        EXPECT_EQ(logic->game_state(), c.deferred ? c.state : GAME_STATE_PAUSED);
+        EXPECT_EQ(layer_->pause_layer()->getChildren().empty(), c.deferred);
+        if (c.deferred) continue;
+        logic->Resume();
+        EXPECT_EQ(logic->game_state(), c.state);
+        layer_->pause_layer()->removeAllChildrenWithCleanup(true);
+    }
+}
+
 TEST_F(GameScreenTest, TouchFollowsTheStateAFrameLater) {
     layer_->PausePopupOpen(nullptr);  // in the count-down: only asked for
     ASSERT_NE(layer_->pause_layer(), nullptr);

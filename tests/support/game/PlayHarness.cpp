@@ -115,6 +115,10 @@ bool PlayHarness::stepToState(int state, int maxFrames, float dt) {
     return stepUntilFrames([&] { return logic()->game_state() == state; }, maxFrames, dt);
 }
 
+bool PlayHarness::stepToTime(int ms, int maxFrames, float dt) {
+    return stepUntilFrames([&] { return logic()->current_time() >= ms; }, maxFrames, dt);
+}
+
 void PlayHarness::tapCell(int x, int y) {
     input().tap(engine::Point(50 + 90 * x, 192 + 90 * y));
 }

@@ -61,6 +61,8 @@ protected:
     // Frames until done() holds, at most maxFrames; true when it held.
     bool stepUntilFrames(const std::function<bool()>& done, int maxFrames, float dt = kFrame64);
     bool stepToState(int state, int maxFrames, float dt = kFrame64);
+    // Frames until the game time reaches ms, at most maxFrames.
+    bool stepToTime(int ms, int maxFrames, float dt = kFrame64);
     // A tap on the board's cell (x, y) at (50 + 90x, 192 + 90y), delivered in the next frame.
     void tapCell(int x, int y);
     // Activates the first button made from the image on the running scene; false when none.

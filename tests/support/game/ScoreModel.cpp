@@ -31,7 +31,8 @@ int GroupPoints(int size) {
 
 }  // namespace
 
-ScoreModel::ScoreModel(uint32_t option, int level, int misses) : option_(option), level_(level), misses_(misses) {
+ScoreModel::ScoreModel(uint32_t option, int level, int misses)
+    : option_(option), level_(level), misses_(misses) {
     // The fever item starts the game in fever at combo 8.
     if (Item(kFeverItem)) {
         fever_ = true;
@@ -50,10 +51,9 @@ void ScoreModel::FeverOff() {
     combo_ = 0;
 }
 
-void ScoreModel::Increase(bool group) {
+void ScoreModel::Increase() {
     ++combo_;
     if (!fever_ && combo_ == 8) fever_ = true;
-    (void)group;
 }
 
 int64_t ScoreModel::Pop(int time, int state, int type, int value) {
@@ -68,21 +68,23 @@ int64_t ScoreModel::Pop(int time, int state, int type, int value) {
         combo_ = 0;
     }
     // A running game's tick ends fever once the window has passed since the last pop.
-    if (state >= 3 && state <= 5 && fever_ && static_cast<float>(time - last_) > Window(combo_, time)) FeverOff();
+    if (state >= 3 && state <= 5 && fever_ && static_cast<float>(time - last_) > Window(combo_, time))
+        FeverOff();
 
     switch (type) {
         case 5:  // special
         case 7:  // paint
         case 8:  // boom
             raw_ += type == 5 ? 12000 : type == 7 ? 25000 : 15000;
-            Increase(false);
+            Increase();
             last_ = time + (type == 5 ? 500 : 400);
             return raw_;
         default:
             break;
     }
     if (value >= 3) {
-        const bool valid = combo_ == 0 || state == 8 || static_cast<float>(time - last_) <= Window(combo_, time);
+        const bool valid =
+            combo_ == 0 || state == 8 || static_cast<float>(time - last_) <= Window(combo_, time);
         if (valid) {
             ++combo_;
         } else {
@@ -96,7 +98,8 @@ int64_t ScoreModel::Pop(int time, int state, int type, int value) {
         else if (fever_)
             raw_ += 3 * GroupPoints(value);
         else
-            raw_ += static_cast<int64_t>(static_cast<float>(GroupPoints(value)) * kMultiplier[std::clamp(combo_, 0, 50)]);
+            raw_ += static_cast<int64_t>(static_cast<float>(GroupPoints(value)) *
+                                         kMultiplier[std::clamp(combo_, 0, 50)]);
         if (state != 8 && state != 9) {
             gauge_ += 10;
             if (gauge_ >= 140) gauge_ = 0;

@@ -28,7 +28,8 @@ public:
 private:
     float Window(int combo, int time) const;
     void FeverOff();
-    void Increase(bool group);
+    // A special or item pop: one more, fever at 8.
+    void Increase();
     bool Item(int item) const { return (option_ >> item) & 1u; }
 
     uint32_t option_;
