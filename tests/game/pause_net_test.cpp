@@ -138,6 +138,21 @@ TEST_F(PauseTest, RestartSpendsOneHeartAndThePriceOnceAndStartsANewGame) {
     EXPECT_EQ(requestsOf(pt::REQUEST_GAME_START), 1u);
 }
 
+TEST_F(PauseTest, AHeartRefilledDuringTheGameCountsForTheRestart) {
+    Player player;
+    player.hearts = 0;
+    setPlayer(player);
+    startRunning();
+    setWallTime(kStartTime + 480);  // one refill period later
+    ASSERT_TRUE(press(kPause));
+    ASSERT_TRUE(press(kRestart));
+    EXPECT_TRUE(findByText(director()->getRunningScene(), TextManager::instance()->GetText(15)).empty());
+    EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 0);  // refilled, then spent
+    EXPECT_TRUE(awaitRequests(pt::REQUEST_GAME_START, 1));
+    step(60);
+    EXPECT_EQ(runningSceneType(), SCENE_GAME);
+}
+
 TEST_F(PauseTest, ExitLeavesForTheHubWithoutAResult) {
     Player player;
     player.best = 400;
