@@ -25,9 +25,7 @@ int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallb
     return 1;
 }
 
-void MobileNetwork::Quit() {
-    CSingleton<MobileSender>::Get()->Terminate();
-}
+void MobileNetwork::Quit() { CSingleton<MobileSender>::Get()->Terminate(); }
 
 void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
     if (error_callback_)
@@ -36,13 +34,9 @@ void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
         ZoltNetworkErrorCallbackFunc(request);
 }
 
-void CallRequestOnRecv(MobileNetworkRequest* request) {
-    request->OnRecv();
-}
+void CallRequestOnRecv(MobileNetworkRequest* request) { request->OnRecv(); }
 
-void CallRequestOnError(MobileNetworkRequest* request) {
-    request->OnError();
-}
+void CallRequestOnError(MobileNetworkRequest* request) { request->OnError(); }
 
 void ZoltNetworkErrorCallbackFunc(MobileNetworkRequest*) {
     SceneManager::instance()->ChangeScene(SCENE_NETWORK_ERROR);
