@@ -27,6 +27,14 @@ int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallb
 
 void MobileNetwork::Quit() { CSingleton<MobileSender>::Get()->Terminate(); }
 
+void MobileNetwork::Reset() {
+    host_.clear();
+    port_ = 0;
+    error_callback_ = nullptr;
+    client_.store(nullptr);
+    uid_.store(-1);
+}
+
 void MobileNetwork::ErrorCallback(MobileNetworkRequest* request) {
     if (error_callback_)
         error_callback_(request);

@@ -25,6 +25,9 @@ public:
     int Init(const char* host, u16 port, ErrorCallbackFunc errorCallback);
     // Stops the sender thread; requests still queued are never sent.
     void Quit();
+    // Test seam, after Quit: back to the state before the first Init (no client, uid -1, no
+    // callback). Clients made so far stay owned, for requests still bound to them.
+    void Reset();
     // Calls the stored error callback; before Init, the game's own one. Main thread.
     void ErrorCallback(MobileNetworkRequest* request);
 

@@ -11,6 +11,13 @@ Migration* Migration::instance() {
     return &migration;
 }
 
+void Migration::Reset() {
+    Migration* m = instance();
+    m->SetFinishedCallback(nullptr);
+    m->need_enforce_update_ = false;
+    m->need_minor_update_ = false;
+}
+
 Migration::~Migration() {
     // The process is ending; the engine objects may be gone already.
     finished_callback_ = nullptr;

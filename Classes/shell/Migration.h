@@ -21,6 +21,8 @@ inline void DivideVersion(uint32_t version, uint32_t& major, uint32_t& minor) {
 class Migration {
 public:
     static Migration* instance();
+    // Test seam: both flags off and no continuation held (it is released).
+    static void Reset();
     virtual ~Migration();
 
     static int GetPGChannel() { return 4; }     // bi::kChannelUC

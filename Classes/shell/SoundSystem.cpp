@@ -1,5 +1,6 @@
 #include "shell/SoundSystem.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/services/AudioEngine.h"
@@ -72,9 +73,21 @@ void toggleMusic(const char* file, SoundState state) {
 
 }  // namespace
 
+static std::unique_ptr<SoundSystem>& TheSoundSystem() {
+    static std::unique_ptr<SoundSystem> sound;
+    return sound;
+}
+
 SoundSystem* SoundSystem::instance() {
-    static SoundSystem sound;
-    return &sound;
+    std::unique_ptr<SoundSystem>& sound = TheSoundSystem();
+    if (!sound) sound.reset(new SoundSystem());
+    return sound.get();
+}
+
+void SoundSystem::Reset() {
+    TheSoundSystem().reset();
+    currentBgm().clear();
+    g_timeup_id = 0;
 }
 
 SoundSystem::SoundSystem() {

@@ -23,6 +23,8 @@ public:
     // Created on first use; reads the two switches from the settings (both on, and stored so,
     // on the first run).
     static SoundSystem* instance();
+    // Test seam: the next use reads the switches from the settings again; no current music.
+    static void Reset();
 
     // ---- Switches and music.
     static bool isBGMEnabled();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "engine/base/UserDefault.h"
 #include "foundation/TimeUtil.h"
@@ -42,11 +43,21 @@ const char* const kKeyUserId = "user_id";
 const char* const kKeyPhoneNumber = "tnumber";
 const char* const kKeyLegacyPassword = "password";
 
+std::unique_ptr<UserInfo>& TheUserInfo() {
+    static std::unique_ptr<UserInfo> info;
+    return info;
+}
+
 }  // namespace
 
 UserInfo* UserInfo::instance() {
-    static UserInfo info;
-    return &info;
+    std::unique_ptr<UserInfo>& info = TheUserInfo();
+    if (!info) info = std::make_unique<UserInfo>();
+    return info.get();
+}
+
+void UserInfo::Reset() {
+    TheUserInfo().reset();
 }
 
 UserInfo::UserInfo() {

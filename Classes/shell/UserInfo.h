@@ -36,6 +36,8 @@ public:
     static constexpr int64_t kHeartRefillSeconds = 480;
 
     static UserInfo* instance();
+    // Test seam: drops the model; the next instance() builds a fresh one from the store.
+    static void Reset();
 
     // Reads the phone number, the stored user id and the password (see the source for the
     // order). Public so tests can make a second model as a restart.

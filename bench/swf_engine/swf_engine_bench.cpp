@@ -21,14 +21,16 @@
 #include "assets/SwfWriter.h"
 #include "support/HeadlessFrame.h"
 
+namespace swf = zolt::assets::swf;
+
 namespace {
 
 constexpr int kSide = 90;
 constexpr int kGrid = 7;
 constexpr int kFrames = 12;
 
-swftest::Bytes Argb(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    swftest::Bytes px(static_cast<size_t>(w) * h * 4);
+swf::Bytes Argb(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    swf::Bytes px(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
         px[i] = 255;
         px[i + 1] = r;
@@ -39,8 +41,8 @@ swftest::Bytes Argb(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // A 90 x 90 stage: a picture at depth 1 and a 90 x 8 bar at depth 2 whose x-scale grows.
-swftest::Bytes LoopMovie() {
-    using namespace swftest;
+swf::Bytes LoopMovie() {
+    using namespace zolt::assets::swf;
     Bytes tags = Concat(
         {Tag(kDefineBitsLossless2,
              DefineBitsLosslessBody(1, 5, kSide, kSide, Zlib(Argb(kSide, kSide, 40, 120, 200)))),
@@ -105,7 +107,7 @@ void BM_Frame49LoopingAnimations(benchmark::State& state) {
     engine::FileUtils::getInstance()->setResourceRoot(dir);
     std::string folder = std::string(dir) + "/ani";
     engine::FileUtils::createDirectories(folder);
-    swftest::WriteFile(folder + "/bench.swf", LoopMovie());
+    swf::WriteFile(folder + "/bench.swf", LoopMovie());
 
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);

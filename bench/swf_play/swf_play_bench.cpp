@@ -11,14 +11,16 @@
 #include "assets/SwfTagWriter.h"
 #include "assets/SwfWriter.h"
 
+namespace swf = zolt::assets::swf;
+
 namespace {
 
-using swftest::Bytes;
-using swftest::Concat;
-using swftest::Tag;
+using swf::Bytes;
+using swf::Concat;
+using swf::Tag;
 
 Bytes Place(uint16_t depth, uint16_t id, int32_t tx, int32_t ty, bool move) {
-  swftest::PlaceObject p;
+  swf::PlaceObject p;
   p.depth = depth;
   if (!move) p.character_id = id;
   p.move = move;
@@ -29,7 +31,7 @@ Bytes Place(uint16_t depth, uint16_t id, int32_t tx, int32_t ty, bool move) {
     p.has_cxform = true;
     p.cxform.has_mult = true;
   }
-  return Tag(swftest::kPlaceObject2, swftest::PlaceObjectBody(p));
+  return Tag(swf::kPlaceObject2, swf::PlaceObjectBody(p));
 }
 
 // 8 bitmaps, 40 shapes and 10 sprites of 12 frames with a moving shape each;
@@ -38,26 +40,26 @@ Bytes Place(uint16_t depth, uint16_t id, int32_t tx, int32_t ty, bool move) {
 Bytes BenchMovie() {
   Bytes tags;
   for (uint16_t b = 1; b <= 8; ++b) {
-    tags = Concat({tags, Tag(swftest::kDefineBitsLossless2,
-                             swftest::DefineBitsLosslessBody(b, 5, 8, 8, swftest::Zlib(swftest::SamplePixels(8, 8))))});
+    tags = Concat({tags, Tag(swf::kDefineBitsLossless2,
+                             swf::DefineBitsLosslessBody(b, 5, 8, 8, swf::Zlib(swf::SamplePixels(8, 8))))});
   }
   for (uint16_t s = 0; s < 40; ++s) {
-    tags = Concat({tags, Tag(swftest::kDefineShape, swftest::BitmapRectShapeBody(swftest::kDefineShape, 100 + s,
+    tags = Concat({tags, Tag(swf::kDefineShape, swf::BitmapRectShapeBody(swf::kDefineShape, 100 + s,
                                                                                  1 + s % 8, 160, 160))});
   }
   for (uint16_t s = 0; s < 10; ++s) {
     Bytes nested = Place(1, 100 + s, 0, 0, false);
-    for (int f = 0; f < 12; ++f) nested = Concat({nested, Place(1, 0, f * 20, f * 10, true), swftest::ShowFrameTag()});
-    tags = Concat({tags, Tag(swftest::kDefineSprite,
-                             swftest::DefineSpriteBody(200 + s, 12, Concat({nested, swftest::EndTag()})))});
+    for (int f = 0; f < 12; ++f) nested = Concat({nested, Place(1, 0, f * 20, f * 10, true), swf::ShowFrameTag()});
+    tags = Concat({tags, Tag(swf::kDefineSprite,
+                             swf::DefineSpriteBody(200 + s, 12, Concat({nested, swf::EndTag()})))});
   }
   for (uint16_t d = 1; d <= 50; ++d) tags = Concat({tags, Place(d, d <= 40 ? 99 + d : 159 + d, d * 40, d * 20, false)});
-  tags = Concat({tags, swftest::ShowFrameTag()});
+  tags = Concat({tags, swf::ShowFrameTag()});
   for (int f = 1; f < 24; ++f) {
     for (uint16_t d = 1; d <= 50; ++d) tags = Concat({tags, Place(d, 0, d * 40 + f * 20, d * 20 + f * 5, true)});
-    tags = Concat({tags, swftest::ShowFrameTag()});
+    tags = Concat({tags, swf::ShowFrameTag()});
   }
-  return swftest::PlainFile(swftest::Header(), Concat({tags, swftest::EndTag()}));
+  return swf::PlainFile(swf::Header(), Concat({tags, swf::EndTag()}));
 }
 
 void BM_PrepareAndStep1000Frames(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/ImageWriter.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/nodes/Menu.h"
@@ -15,7 +16,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/text/Label.h"
 #include "support/engine/EngineHarness.h"
-#include "assets/ImageWriter.h"
 
 using namespace engine;
 
@@ -52,8 +52,8 @@ TEST_F(SpriteItemsTest, AnimateShowsFrameOfTimesFramesTimesLoopsModuloFrames) {
         SpriteFrame* shown;
     };
     // Frame 49 is the last step (t = 1): it ends on the last frame, not on the first again.
-    const Expect timeline[] = {{1, f0}, {8, f1}, {16, nullptr}, {24, f0}, {32, f1}, {47, nullptr}, {48, nullptr},
-                               {49, nullptr}};
+    const Expect timeline[] = {{1, f0},  {8, f1},       {16, nullptr}, {24, f0},
+                               {32, f1}, {47, nullptr}, {48, nullptr}, {49, nullptr}};
     int stepped = 0;
     for (const Expect& e : timeline) {
         step(e.frames - stepped);
@@ -97,9 +97,9 @@ TEST_F(SpriteItemsTest, ProgressToStartsFromTheCurrentPercentage) {
 }
 
 TEST_F(SpriteItemsTest, ImageItemsFromFilesAndFontItems) {
-    ASSERT_TRUE(zolt::test::writeFile(
+    ASSERT_TRUE(zolt::assets::writeFile(
         resourceDir() + "btn.png",
-        zolt::test::encodePng(zolt::test::solidPixels(40, 20, {1, 2, 3, 255}), 40, 20)));
+        zolt::assets::encodePng(zolt::assets::solidPixels(40, 20, {1, 2, 3, 255}), 40, 20)));
     struct Target : Ref {
         int clicks = 0;
         void click(Ref*) { ++clicks; }

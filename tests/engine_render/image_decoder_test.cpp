@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/ImageDecoder.h"
 #include "assets/ImageWriter.h"
+#include "engine/render/ImageDecoder.h"
 
 using namespace engine;
-using zolt::test::encodeJpeg;
-using zolt::test::encodePng;
-using zolt::test::solidPixels;
+using zolt::assets::encodeJpeg;
+using zolt::assets::encodePng;
+using zolt::assets::solidPixels;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Mp3Fixture.h"
+#include "support/engine/Mp3Fixture.h"
 #include "engine/services/AudioEngine.h"
 
 using engine::AudioEngine;

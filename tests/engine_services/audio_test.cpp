@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Mp3Fixture.h"
+#include "support/engine/Mp3Fixture.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Mp3Decoder.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "Mp3Fixture.h"
-#include "ProcessRunner.h"
+#include "support/engine/Mp3Fixture.h"
+#include "support/engine/ProcessRunner.h"
 #include "engine/render/ImageDecoder.h"
 
 using namespace zolt::test;

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "HttpTestSupport.h"
-#include "Mp3Fixture.h"
+#include "support/engine/Mp3Fixture.h"
 #include "support/http/HttpTestServer.h"
 
 using engine::HttpClient;

@@ -2,7 +2,7 @@
 // System.loadLibrary (running its JNI_OnLoad), calls nativeInit and steps frames.
 #include <gtest/gtest.h>
 
-#include "ProcessRunner.h"
+#include "support/engine/ProcessRunner.h"
 
 using namespace zolt::test;
 

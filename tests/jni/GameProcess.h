@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "assets/ImageWriter.h"
-#include "engine_services/ProcessRunner.h"
+#include "support/engine/ProcessRunner.h"
 
 namespace zolt::test {
+
+// The image encoders, shared with the resource generator.
+using namespace zolt::assets;
 
 // The exit question's Yes button, in frame pixels from the top left of a 640 x 960 frame.
 constexpr const char* kYesButton = "245,585";

@@ -1,5 +1,7 @@
 // Every request the game sends, through the pipeline against the fake game server: its command,
-// its stamping, whether the loading overlay covers it, and its reply reaching the callback.
+// its stamping, whether the loading overlay covers it, and its reply reaching the callback. A
+// request with a call site in the game goes through that call site, so the overlay seen is the
+// one the call site asks for.
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/reflection.h>
@@ -9,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/UserDefault.h"
 #include "net/SendZoltPacket.h"
+#include "play/GameLogic.h"
 #include "protocol_zolt/packet.pb.h"
 #include "shell/UserInfo.h"
 #include "support/game/NetHarness.h"
+#include "lobby/PopupManager.h"
 
 namespace zolt::test {
 namespace {
@@ -52,11 +58,137 @@ struct Row {
     std::function<void(int* calls, bool* overlayGone)> send;
     std::function<gameserver::ServerReply()> reply;
     uint16_t responseCommand;  // the command the response message names for itself
+    // Checks the body the call site wrote (rows with a call site).
+    std::function<void(const gameserver::RecordedRequest&)> check;
 };
+
+const char kToken[20] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8};
+constexpr int64_t kPlayerUid = 4242;
+constexpr int kStoredGasha = 3;
+
+engine::CallFunc* Counting(int* calls, bool* overlayGone) {
+    return engine::CallFunc::create([calls, overlayGone] {
+        ++*calls;
+        *overlayGone = PacketReceiverNode::instance()->overlay() == nullptr;
+    });
+}
+
+template <class Req>
+Req Body(const gameserver::RecordedRequest& request) {
+    Req body;
+    EXPECT_TRUE(request.ParseBody(body));
+    return body;
+}
+
+// A request sent by its call site in the game; `call` sends it with a completion that counts.
+template <class Resp>
+Row Site(const char* name, uint16_t command, uint16_t replyCommand, bool overlay,
+         std::function<void(int*, bool*)> call, std::function<Resp()> reply,
+         std::function<void(const gameserver::RecordedRequest&)> check) {
+    Row row{name,
+            command,
+            replyCommand,
+            overlay,
+            std::move(call),
+            nullptr,
+            static_cast<uint16_t>(Resp().command()),
+            std::move(check)};
+    row.reply = [reply] { return gameserver::ServerReply::Message(reply()); };
+    return row;
+}
+
+// The login reply: the player's records and the token the table expects.
+bp::PmBasicInfo ConnectReply() {
+    bp::PmBasicInfo reply;
+    FillRequired(&reply);
+    reply.set_success(true);
+    reply.set_secure_token(std::string(kToken, sizeof(kToken)));
+    bi::BasicInfo* info = reply.mutable_basic_info();
+    FillRequired(info);
+    FillRequired(info->mutable_user_info());
+    info->mutable_user_info()->set_uid(kPlayerUid);
+    FillRequired(info->mutable_game_info());
+    info->mutable_game_info()->set_money(1000);
+    info->mutable_game_info()->set_heart(5);
+    return reply;
+}
+
+Row ConnectSite() {
+    return Site<bp::PmBasicInfo>(
+        "connect", 0, 2, false,
+        [](int* calls, bool* overlayGone) {
+            UserInfo::instance()->LoadingUserInfo("someone", "secret", nullptr, Counting(calls, overlayGone),
+                                                  0);
+        },
+        ConnectReply,
+        [](const gameserver::RecordedRequest& request) {
+            const auto body = Body<bp::PmRequestConnect>(request);
+            EXPECT_EQ(body.user_id(), "someone");
+            EXPECT_EQ(body.password(), "secret");
+            EXPECT_EQ(body.pg_type(), bi::kChannelUC);
+            EXPECT_EQ(body.login_type(), bi::kChannelUC);
+            EXPECT_EQ(body.device_type(), bi::kDeviceAndroid);
+        });
+}
+
+Row RankingSite() {
+    return Site<bp::PmResponseRanking>(
+        "ranking", 5, 6, false,
+        [](int* calls, bool* overlayGone) {
+            UserInfo::instance()->RefreshRankingInfo(Counting(calls, overlayGone));
+        },
+        [] {
+            bp::PmResponseRanking r;
+            FillRequired(&r);
+            return r;
+        },
+        [](const gameserver::RecordedRequest& request) {
+            const auto body = Body<bp::PmRequestRanking>(request);
+            EXPECT_EQ(body.uid(), kPlayerUid);
+            EXPECT_EQ(body.ranking_version(), -1);  // no ranking held yet
+        });
+}
+
+Row GameStartSite() {
+    return Site<bp::PmResponseGameStart>(
+        "game start", 3, 4, false,
+        [](int* calls, bool* overlayGone) {
+            engine::UserDefault::getInstance()->setIntegerForKey("selected_gasha", kStoredGasha);
+            UserInfo::instance()->CheckHeartForStart(nullptr, Counting(calls, overlayGone), nullptr);
+        },
+        [] {
+            bp::PmResponseGameStart r;
+            FillRequired(&r);
+            return r;
+        },
+        [](const gameserver::RecordedRequest& request) {
+            const auto body = Body<bp::PmRequestGameStart>(request);
+            EXPECT_EQ(body.uid(), kPlayerUid);
+            EXPECT_EQ(body.gasha_option(), kStoredGasha);  // as stored before the start resets it
+            EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("selected_gasha", -1), 0);
+        });
+}
+
+Row NoticeListSite() {
+    return Site<bp::PmResponseNoticeList>(
+        "notice list", 16, 17, false,
+        [](int* calls, bool* overlayGone) {
+            PopupManager::instance()->RequestNoticeList(nullptr, Counting(calls, overlayGone));
+        },
+        [] {
+            bp::PmResponseNoticeList r;
+            FillRequired(&r);
+            return r;
+        },
+        [](const gameserver::RecordedRequest& request) {
+            EXPECT_EQ(Body<bp::PmRequestNoticeList>(request).uid(), kPlayerUid);
+        });
+}
 
 template <class Req, class Resp>
 Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay) {
-    Row row{name, command, replyCommand, overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command())};
+    Row row{name,   command, replyCommand, overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command()),
+            nullptr};
     row.send = [overlay](int* calls, bool* overlayGone) {
         Req request;
         FillRequired(&request);
@@ -76,7 +208,7 @@ Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay
 std::vector<Row> Catalogue() {
     return {
         Zolt<bp::PmRequestUserInfoUpdate, bp::PmResponseUserInfoUpdate>("user info update", 52, 53, false),
-        Zolt<bp::PmRequestNoticeList, bp::PmResponseNoticeList>("notice list", 16, 17, false),
+        NoticeListSite(),
         Zolt<bp::PmRequestGashaSelect, bp::PmResponseGashaSelect>("gasha", 28, 29, true),
         Zolt<bp::PmRequestGameHeartPurchase, bp::PmResponseGameHeartPurchase>("heart purchase", 14, 15, true),
         Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride share", 38, 39, true),
@@ -86,12 +218,13 @@ std::vector<Row> Catalogue() {
         Zolt<bp::PmRequestEnergyMessageList, bp::PmResponseEnergyMessageList>("energy list", 34, 35, false),
         Zolt<bp::PmRequestGameFinished, bp::PmResponseGameFinished>("game finished", 1, 7, false),
         Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride rank-up", 38, 39, false),
-        Zolt<bp::PmRequestGameGoldPurchaseSync, bp::PmResponseGameGoldPurchaseSync>("gold sync", 50, 51, true),
+        Zolt<bp::PmRequestGameGoldPurchaseSync, bp::PmResponseGameGoldPurchaseSync>("gold sync", 50, 51,
+                                                                                    true),
         Zolt<bp::PmRequestHeartSendv1, bp::PmResponseHeartSendv1>("heart send", 64, 65, false),
         Zolt<bp::PmRequestLastWeek, bp::PmResponseLastWeek>("last week", 48, 49, true),
-        Zolt<bp::PmRequestConnect, bp::PmBasicInfo>("connect", 0, 2, false),
-        Zolt<bp::PmRequestGameStart, bp::PmResponseGameStart>("game start", 3, 4, false),
-        Zolt<bp::PmRequestRanking, bp::PmResponseRanking>("ranking", 5, 6, false),
+        ConnectSite(),
+        GameStartSite(),
+        RankingSite(),
         Zolt<bp::PmRequestGameMoneyPurchase, bp::PmResponseGameMoneyPurchase>("money purchase", 12, 13, true),
         Zolt<bp::PmRequestSyncFriends, bp::PmResponseSyncFriends>("sync friends", 56, 55, false),
         Zolt<bp::PmRequestAddFriendByUID, bp::PmResponseAddFriendByUID>("add by uid", 62, 63, true),
@@ -103,11 +236,14 @@ std::vector<Row> Catalogue() {
 class CatalogueTest : public NetHarness {};
 
 TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) {
-    const char token[20] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8};
-    UserInfo::instance()->SetToken(token, sizeof(token));
+    UserInfo::instance()->SetToken(kToken, sizeof(kToken));
     UserInfo::instance()->set_next_sequence(10);
+    // The notice list goes before the login here: the model has the uid the login will bring.
+    setPlayerUid(kPlayerUid);
+    GameLogic::instance()->SetTotalItemPrice(0);
     const std::array<uint8_t, 20> zero{};
     uint32_t expectedSequence = 10;
+    int64_t expectedUid = -1;  // the header's uid until a connect reply names the player
 
     std::vector<Row> rows = Catalogue();
     for (const Row& row : rows) {
@@ -118,9 +254,11 @@ TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) 
         const size_t before = server.request_count();
         row.send(&calls, &overlayGone);
         EXPECT_EQ(node()->overlay() != nullptr, row.overlay);
-        ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
+        ASSERT_TRUE(stepUntil([&] { return calls == 1 && server.request_count() > before; }));
         EXPECT_TRUE(overlayGone);
         const gameserver::RecordedRequest request = server.requests()[before];
+        if (row.check) row.check(request);
+        EXPECT_EQ(request.header.uid, expectedUid);
         EXPECT_EQ(request.header.type, 0);
         EXPECT_EQ(request.header.command, row.command);
         EXPECT_EQ(row.responseCommand, row.replyCommand);
@@ -128,9 +266,32 @@ TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) 
             expectedSequence = 0;
             EXPECT_EQ(request.header.token, zero);
         } else {
-            EXPECT_EQ(std::memcmp(request.header.token.data(), token, 20), 0);
+            EXPECT_EQ(std::memcmp(request.header.token.data(), kToken, 20), 0);
         }
         EXPECT_EQ(request.header.sequence, expectedSequence);
+        ++expectedSequence;
+        if (row.command == 0) {
+            ASSERT_TRUE(stepUntil([&] { return CSingleton<MobileNetwork>::Get()->uid() == kPlayerUid; }));
+            expectedUid = kPlayerUid;
+        }
+    }
+    // The game start's reply has no completion of its own: wait until nothing is pending.
+    ASSERT_TRUE(stepUntil([&] { return node()->PendingCount() == 0; }));
+
+    // A re-send after the connect carries the player's uid and the token.
+    {
+        const size_t before = server.request_count();
+        server.FaultNext(1, gameserver::ServerReply::Close());
+        int calls = 0;
+        bool overlayGone = false;
+        UserInfo::instance()->RefreshRankingInfo(Counting(&calls, &overlayGone));
+        ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 2);
+        EXPECT_FALSE(requests[before].is_resend());
+        ASSERT_TRUE(requests[before + 1].is_resend());
+        EXPECT_EQ(requests[before + 1].header.uid, kPlayerUid);
+        EXPECT_EQ(std::memcmp(requests[before + 1].header.token.data(), kToken, 20), 0);
         ++expectedSequence;
     }
 

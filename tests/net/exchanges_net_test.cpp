@@ -1,10 +1,5 @@
 // The player model's exchanges and the pre-game check against the dev game server in-process.
 
-#include <filesystem>
-#include <fstream>
-
-#include "devserver/DevServer.h"
-#include "devserver/DevState.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
 #include "engine/services/HttpClient.h"
@@ -17,7 +12,9 @@
 #include "shell/PreGameCheckDirector.h"
 #include "shell/TextManager.h"
 #include "shell/UserInfo.h"
-#include "support/game/NetHarness.h"
+#include "support/game/DevServerHarness.h"
+#include "lobby/ChainPopup.h"
+#include "lobby/PopupManager.h"
 
 namespace zolt::test {
 namespace {
@@ -25,41 +22,21 @@ namespace {
 constexpr char kUser[] = "zolt_dev";
 constexpr char kPassword[] = "zolt-dev-pass";
 
-class ExchangesTest : public NetHarness {
+class ExchangesTest : public DevServerHarness {
 protected:
     void SetUp() override {
-        NetHarness::SetUp();
+        DevServerHarness::SetUp();
         std::string texts;
         for (int i = 0; i < 104; ++i) texts += "text " + std::to_string(i) + "\n";
         writeResource("text/text.txt", texts);
         writeResource("text/region.txt", "r\n");
         TextManager::instance()->Init();
-        dir_ = writableDir() + "devserver";
-        std::filesystem::create_directories(dir_);
-        ASSERT_TRUE(StartServer());
     }
     void TearDown() override {
-        dev_.reset();
         unsetenv("ZOLT_SERVER_STARTUP");
         unsetenv("ZOLT_SERVER_CA_FILE");
         endpoints::Reload();
-        NetHarness::TearDown();
-    }
-    bool StartServer() {
-        dev_ = std::make_unique<devserver::DevServer>();
-        devserver::DevServerOptions o;
-        o.statePath = dir_ + "/state.db";
-        o.recordPath = dir_ + "/record.jsonl";
-        o.workDir = dir_;
-        o.clock = [this] { return static_cast<int64_t>(clock().wallTime()); };
-        o.log = [](const std::string&) {};
-        std::string error;
-        if (!dev_->Start(o, &error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        CSingleton<MobileNetwork>::Get()->Init("127.0.0.1", dev_->gamePort(), ZoltNetworkErrorCallbackFunc);
-        return true;
+        DevServerHarness::TearDown();
     }
     // Logs in and waits for the done action; whether it ran exactly once.
     bool Login(const char* user, const char* password) {
@@ -70,31 +47,17 @@ protected:
         step(3);
         return ran && done == 1;
     }
-    std::vector<std::string> Records() {
-        std::ifstream in(dir_ + "/record.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    devserver::Player ServerPlayer(int64_t uid) {
-        devserver::Player p;
-        dev_->WithState([&](devserver::DevState& s) { s.FindPlayer(uid, &p); });
-        return p;
-    }
-
-    std::string dir_;
-    std::unique_ptr<devserver::DevServer> dev_;
 };
 
 TEST_F(ExchangesTest, ThePreGameCheckStartsTheClientOnTheServersGamePort) {
-    setenv("ZOLT_SERVER_STARTUP", dev_->httpBase().c_str(), 1);
-    setenv("ZOLT_SERVER_CA_FILE", dev_->caFile().c_str(), 1);
+    setenv("ZOLT_SERVER_STARTUP", dev().httpBase().c_str(), 1);
+    setenv("ZOLT_SERVER_CA_FILE", dev().caFile().c_str(), 1);
     endpoints::Reload();
     bool continued = false;
     Migration::instance()->SetFinishedCallback(engine::CallFunc::create([&] { continued = true; }));
     director()->getRunningScene()->addChild(PreGameCheckDirector::create());
     ASSERT_TRUE(stepUntil([&] { return continued; }));
-    EXPECT_EQ(CSingleton<MobileNetwork>::Get()->GetMobileClient()->port_no(), dev_->gamePort());
+    EXPECT_EQ(CSingleton<MobileNetwork>::Get()->GetMobileClient()->port_no(), dev().gamePort());
     EXPECT_EQ(UserInfo::instance()->pre_game_check_info().host, "127.0.0.1");
     EXPECT_FALSE(Migration::instance()->is_need_enforce_update());
 }
@@ -141,10 +104,10 @@ TEST_F(ExchangesTest, ASeededPlayerLogsInRefreshesAndStartsAGame) {
     EXPECT_EQ(model->game_info()->heart(), 4);
     EXPECT_EQ(model->game_info()->last_energy_inc_time(), kStartTime + 400);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("selected_gasha", -1), 0);
-    ASSERT_TRUE(stepUntil([&] { return ServerPlayer(model->uid()).heart == 4; }));
-    EXPECT_EQ(ServerPlayer(model->uid()).money, money - 80);
+    ASSERT_TRUE(stepUntil([&] { return devPlayer(model->uid()).heart == 4; }));
+    EXPECT_EQ(devPlayer(model->uid()).money, money - 80);
 
-    const std::vector<std::string> records = Records();
+    const std::vector<std::string> records = devRecords();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_NE(records[0].find("\"command\":0,"), std::string::npos);
     EXPECT_NE(records[1].find("\"command\":5,"), std::string::npos);
@@ -171,10 +134,9 @@ TEST_F(ExchangesTest, ServerStateSurvivesARestart) {
     ASSERT_TRUE(Login(kUser, kPassword));
     const int64_t uid = UserInfo::instance()->uid();
     bool started = false;
-    UserInfo::instance()->CheckHeartForStart(nullptr, engine::CallFunc::create([&] { started = true; }),
-                                             nullptr);
-    ASSERT_TRUE(stepUntil([&] { return ServerPlayer(uid).heart == 4; }));
-    ASSERT_TRUE(StartServer());
+    UserInfo::instance()->CheckHeartForStart(nullptr, engine::CallFunc::create([&] { started = true; }), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return devPlayer(uid).heart == 4; }));
+    ASSERT_TRUE(startDevServer());
     ASSERT_TRUE(Login(kUser, kPassword));
     EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 4);
 }
@@ -190,7 +152,7 @@ TEST_F(ExchangesTest, TheNoticeListQueuesTheServersTwoNoticesUntilOneIsPutAway) 
         while (ChainPopup* p = manager->PopNextLayer()) out.push_back(p->content());
         return out;
     };
-    const std::string base = dev_->httpBase() + "/notice/";
+    const std::string base = dev().httpBase() + "/notice/";
     EXPECT_EQ(queued(), (std::vector<std::string>{base + "welcome", base + "daily"}));
     // Put away today (2013-05-16, day 135 of the year): only the notice without id comes back.
     engine::UserDefault::getInstance()->setIntegerForKey("noticewelcome", 136);

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 
 #include "FrameworkTestSupport.h"
+#include "support/framework/OwnProcess.h"
 #include "network/NetworkCommonDirector.h"
 
 using namespace frameworktest;
@@ -27,6 +28,7 @@ int Listen(u16& port)
 
 TEST(FrameworkConnectTest, ReconnectTakesTheNewSocketOnlyOnSuccess)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     u16 port = 0;
     const int listener = Listen(port);
     SocketPair pair;
@@ -46,6 +48,7 @@ TEST(FrameworkConnectTest, ReconnectTakesTheNewSocketOnlyOnSuccess)
 
 TEST(FrameworkConnectTest, BlockSendWritesEverythingOrStopsAtTheFirstError)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     SocketPair pair;
     CConnection* connection = CConnectionFactory::Get()->CreateConnection(CConnection::BLOCK_MODE, pair.fds[0],
                                                                            "127.0.0.1", 1, Parser());

@@ -13,6 +13,7 @@
 #include "network/PacketHandleProcessor.h"
 #include "network/PacketHandlerManager.h"
 #include "network/Session.h"
+#include "support/framework/OwnProcess.h"
 #include "support/framework/EchoApp.h"
 
 using namespace frameworktest;
@@ -77,6 +78,9 @@ class DispatchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        elsewhere_ = ::framework::InOwnProcess();
+        if (elsewhere_)
+            return;
         CTimeManager::SetSystemTickSource(&FixedSystemTick);
         CPacketHandlerManager* handlers = CPacketHandlerManager::Get();
         ASSERT_TRUE(handlers->RegisterPacketHandler(new RecordingHandler("exact", 10, 1)));
@@ -95,6 +99,8 @@ protected:
 
     void TearDown() override
     {
+        if (elsewhere_)
+            return;
         // Through the ring, so that the session and the connection are freed.
         if (!deleted.load())
             session->Disconnect();
@@ -116,10 +122,13 @@ protected:
     CSession* session = nullptr;
     std::atomic<int> disconnects{0};
     std::atomic<bool> deleted{false};
+    bool elsewhere_ = false;  // the test ran in its own process
 };
 
 TEST_F(DispatchTest, ExactBeforeCategoryAndNoHandlerDisconnectsOnce)
 {
+    if (elsewhere_)
+        return;
     CPacketHandlerManager* handlers = CPacketHandlerManager::Get();
     EXPECT_NE(handlers->FindPacketHandler(PacketHandlerIndex(10, 1)), nullptr);
     EXPECT_EQ(handlers->FindPacketHandler(PacketHandlerIndex(10, 2)), nullptr);
@@ -149,6 +158,8 @@ TEST_F(DispatchTest, ExactBeforeCategoryAndNoHandlerDisconnectsOnce)
 
 TEST_F(DispatchTest, StatisticsFedPerPacketSlowOnesFromTwoMilliseconds)
 {
+    if (elsewhere_)
+        return;
     static CaptureTarget capture;  // the log target stays installed for the rest of the process
     CLogManager::Get()->Start(&capture);
     network_statistics::CreateAll(30000);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "support/framework/OwnProcess.h"
 #include "network/Network.h"
 #include "network/NetworkCommonDirector.h"
 
@@ -24,6 +25,7 @@ private:
 
 TEST(FrameworkFacadeTest, ErrorReportsReachTheHandlerAndAreAlwaysConsumed)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     CNetwork* network = CNetwork::Get();
     network->ErrorHandle(new NetworkErrorParam(1, 1));  // no handler: still deleted (ASan)
     std::vector<int> errors;
@@ -41,6 +43,7 @@ TEST(FrameworkFacadeTest, ErrorReportsReachTheHandlerAndAreAlwaysConsumed)
 
 TEST(FrameworkFacadeTest, FactoryIdsAreNeverReused)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     CConnectionFactory* factory = CConnectionFactory::Get();
     CConnection* a = factory->CreateConnection(CConnection::NON_BLOCK_MODE, -1, "127.0.0.1", 1, Parser());
     const u32 first = a->GetConnectionID();
@@ -59,6 +62,7 @@ TEST(FrameworkFacadeTest, FactoryIdsAreNeverReused)
 
 TEST(FrameworkFacadeTest, SocketHelpers)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     SocketPair pair;
     EXPECT_EQ(CNetworkCommonDirector::SetSocketRecvTimeout(pair.fds[1], 0), 1);
     EXPECT_EQ(CNetworkCommonDirector::SetSocketRecvTimeout(pair.fds[1], 60), 1);

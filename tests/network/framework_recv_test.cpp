@@ -9,6 +9,7 @@
 #include "network/Network.h"
 #include "network/PacketCompressor.h"
 #include "network/RecvDirector.h"
+#include "support/framework/OwnProcess.h"
 #include "support/framework/EchoApp.h"
 
 using namespace frameworktest;
@@ -139,6 +140,7 @@ std::vector<FramingCase> FramingCases()
 
 TEST(FrameworkRecvTest, FramingTable)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     for (const FramingCase& test : FramingCases())
     {
         SCOPED_TRACE(test.name);
@@ -158,6 +160,7 @@ TEST(FrameworkRecvTest, FramingTable)
 
 TEST(FrameworkRecvTest, LeftoverMovesToTheFront)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     RecvFixture fixture(false);
     const Bytes_ a = MakeSizedFrame(1, 1, 100, 1), c = MakeSizedFrame(1, 3, 300, 3);
     fixture.Receive(Concat({a, Slice(c, 0, 150)}));
@@ -167,6 +170,7 @@ TEST(FrameworkRecvTest, LeftoverMovesToTheFront)
 
 TEST(FrameworkRecvTest, ReceiveResults)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     RecvFixture fixture(false);
     EXPECT_EQ(CRecvDirector::ProcessNonBlockRecvDataParsing(fixture.connection, 0), -1);
     EXPECT_EQ(CRecvDirector::ProcessNonBlockRecvDataParsing(fixture.connection, -1), 0);
@@ -179,6 +183,7 @@ TEST(FrameworkRecvTest, ReceiveResults)
 
 TEST(FrameworkRecvTest, WithoutSessionBlocksAreFreed)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     CNetwork::Get()->SetPacketCompressed(false);
     CConnection* connection =
         CConnectionFactory::Get()->CreateConnection(CConnection::NON_BLOCK_MODE, -1, "127.0.0.1", 1, Parser());
@@ -190,6 +195,7 @@ TEST(FrameworkRecvTest, WithoutSessionBlocksAreFreed)
 
 TEST(FrameworkRecvTest, CompressorRoundTrip)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     const Bytes_ body = PatternBody(30000, 9);
     Bytes_ frame = MakeFrame(1, 1, body);
     frame[TarvoPacket::kCompressedOffset] = 1;
@@ -214,6 +220,7 @@ TEST(FrameworkRecvTest, CompressorRoundTrip)
 // try-again at once.
 TEST(FrameworkRecvTest, BlockingReceive)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     SocketPair pair;
     CConnection* connection = CConnectionFactory::Get()->CreateConnection(CConnection::BLOCK_MODE, pair.fds[0],
                                                                            "127.0.0.1", 1, Parser());
@@ -253,6 +260,7 @@ TEST(FrameworkRecvTest, BlockingReceive)
 
 TEST(FrameworkRecvTest, BlockingCompressedSendConsumesTheBlock)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     SocketPair pair;
     CConnection* connection = CConnectionFactory::Get()->CreateConnection(CConnection::BLOCK_MODE, pair.fds[0],
                                                                            "127.0.0.1", 1, Parser());

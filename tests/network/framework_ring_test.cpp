@@ -15,6 +15,7 @@
 #include "network/RecvDirector.h"
 #include "network/ReconnectParam.h"
 #include "network/Session.h"
+#include "support/framework/OwnProcess.h"
 #include "support/framework/EchoApp.h"
 
 using namespace frameworktest;
@@ -159,6 +160,7 @@ std::vector<Start> Starts()
 
 TEST(FrameworkRingTest, EveryStartPassesEachStageOnceInOrder)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     for (const Start& start : Starts())
     {
         SCOPED_TRACE(start.name);
@@ -225,6 +227,7 @@ void RunRing()
 
 TEST(FrameworkRingTest, ConnectionWithoutSessionIsFreedWhenTheRingEnds)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     SocketPair pair;
     RecordingFactory factory;
     factory.fail = true;
@@ -238,6 +241,7 @@ TEST(FrameworkRingTest, ConnectionWithoutSessionIsFreedWhenTheRingEnds)
 
 TEST(FrameworkRingTest, SessionDeletedBeforeTheManagerStageIsFreedInThatPass)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     RingFixture f;
     f.session->Disconnect();
     Manager()->ProcessOnePass();
@@ -254,6 +258,7 @@ TEST(FrameworkRingTest, SessionDeletedBeforeTheManagerStageIsFreedInThatPass)
 // the connection (or session) afterwards.
 TEST(FrameworkRingTest, StagesNeverAddWhatIsBeingDestroyed)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     const size_t freeBefore = FreeConnections();
     CConnection* connection =
         CConnectionFactory::Get()->CreateConnection(CConnection::NON_BLOCK_MODE, -1, "127.0.0.1", 1, Parser());
@@ -278,6 +283,7 @@ TEST(FrameworkRingTest, StagesNeverAddWhatIsBeingDestroyed)
 
 TEST(FrameworkRingTest, CleanupFreesActiveConnectionsButNotThoseInTheRing)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     RingFixture inRing;
     RingFixture active;
     inRing.session->Disconnect();
@@ -301,6 +307,7 @@ TEST(FrameworkRingTest, CleanupFreesActiveConnectionsButNotThoseInTheRing)
 
 TEST(FrameworkManagerTest, HeartbeatZeroNeverFiresAndTFiresAcrossTheWrap)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     RingFixture f;
     Manager()->Init(0, 0);
     EXPECT_FALSE(Manager()->IsHeartBeatChecking());
@@ -353,6 +360,7 @@ private:
 
 TEST(FrameworkManagerTest, ReconnectTriesEveryThousandPassesThenGivesUp)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     Manager()->SetConnectFunction(&RefusingConnect);
     bool taskDeleted = false;
     Manager()->RequestReconnect("127.0.0.1", 4000, Parser(), new FlagTask(&taskDeleted));
@@ -371,6 +379,7 @@ TEST(FrameworkManagerTest, ReconnectTriesEveryThousandPassesThenGivesUp)
 
 TEST(FrameworkManagerTest, WithoutSeamConnectMakesNothing)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     EXPECT_EQ(CNetwork::Get()->Connect("127.0.0.1", 1, Parser()), nullptr);
     EXPECT_EQ(CNetwork::Get()->ConnectBlockMode("127.0.0.1", 1, Parser()), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "network/SendRequest.h"
 #include "network/SendRequestQueue.h"
 #include "network/Session.h"
+#include "support/framework/OwnProcess.h"
 #include "support/framework/EchoApp.h"
 
 using namespace frameworktest;
@@ -36,6 +37,9 @@ class SendFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        elsewhere_ = ::framework::InOwnProcess();
+        if (elsewhere_)
+            return;
         int small = 4096;
         ::setsockopt(pair.fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
         ::setsockopt(pair.fds[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
@@ -48,6 +52,8 @@ protected:
 
     void TearDown() override
     {
+        if (elsewhere_)
+            return;
         CConnectionMgr::Get()->EraseFromActiveConnectionList(connection->GetConnectionID());
         sender->UnregisterConnection(connection);
         delete session;
@@ -58,10 +64,13 @@ protected:
     CConnection* connection = nullptr;
     CSession* session = nullptr;
     CNetworkSender* sender = nullptr;
+    bool elsewhere_ = false;  // the test ran in its own process
 };
 
 TEST_F(SendFixture, PartlyWrittenRequestGoesOutBeforeLaterOnes)
 {
+    if (elsewhere_)
+        return;
     const std::vector<uint8_t> big = framework::PatternBody(200000, 1);
     const std::vector<uint8_t> small = framework::PatternBody(300, 2);
     const size_t freeBefore = FreeRequests();
@@ -100,6 +109,8 @@ TEST_F(SendFixture, PartlyWrittenRequestGoesOutBeforeLaterOnes)
 
 TEST_F(SendFixture, ResetPeerDropsTheConnectionOnceWithoutSignal)
 {
+    if (elsewhere_)
+        return;
     const size_t freeBefore = FreeRequests();
     pair.ClosePeer();
     ASSERT_TRUE(session->SendData(Block(framework::MakeSizedFrame(1, 1, 1000, 3)), 1000));
@@ -120,6 +131,8 @@ TEST_F(SendFixture, ResetPeerDropsTheConnectionOnceWithoutSignal)
 // A request with nothing to write is complete at once: it must not hold back the queue behind it.
 TEST_F(SendFixture, EmptyRequestDoesNotHoldBackLaterOnes)
 {
+    if (elsewhere_)
+        return;
     const size_t freeBefore = FreeRequests();
     const std::vector<uint8_t> frame = framework::MakeSizedFrame(1, 1, 300, 6);
     ASSERT_TRUE(session->SendData(AllocMemory(1), 0));
@@ -133,6 +146,7 @@ TEST_F(SendFixture, EmptyRequestDoesNotHoldBackLaterOnes)
 
 TEST(SendRequestQueueTest, RetryQueueFirstAndLeftoversFreed)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     const size_t freeBefore = FreeRequests();
     {
         SendRequestQueue queue;

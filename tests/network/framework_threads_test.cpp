@@ -23,6 +23,7 @@
 #include "network/NetworkSender.h"
 #include "network/ReconnectParam.h"
 #include "network/SendRequest.h"
+#include "support/framework/OwnProcess.h"
 #include "support/framework/EchoApp.h"
 #include "support/framework/TestClient.h"
 #include "support/framework/TestServer.h"
@@ -129,6 +130,7 @@ void RunEchoClient(uint16_t port, int index, std::atomic<int>& failures)
 
 TEST(FrameworkThreadsTest, EchoEndToEnd)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     EnterTemporaryFolder();
     framework::RegisterTestHandlers();
     CNetwork* network = CNetwork::Get();
@@ -216,6 +218,7 @@ TEST(FrameworkThreadsTest, EchoEndToEnd)
 
 TEST(FrameworkThreadsTest, StartOnceQuitOnce)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     EnterTemporaryFolder();
     CNetwork* network = CNetwork::Get();
     EXPECT_FALSE(CNetworkSender::Get()->IsRunning());  // nothing runs before Start
@@ -251,6 +254,7 @@ TEST(FrameworkThreadsTest, StartOnceQuitOnce)
 // write debug lines (the sender's warnings), so the log registry is read and changed at once.
 TEST(FrameworkThreadsTest, StatisticsStartedWhileThreadsWriteLines)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     EnterTemporaryFolder();
     CNetwork* network = CNetwork::Get();
     ASSERT_EQ(network->Start(0, 0, false), 1);
@@ -304,6 +308,7 @@ private:
 
 TEST(FrameworkThreadsTest, ReconnectTaskRunsOnAPoolUnit)
 {
+    ZOLT_FRAMEWORK_TEST_IN_OWN_PROCESS();
     TaskProcessor::Get()->Init();
     CConnectionMgr::Get()->SetConnectFunction(&AnsweringConnect);
     std::atomic<bool> ran{false};

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 #include "protocol_zolt/category.pb.h"
 #include "protocol_zolt/category_tool.pb.h"
 #include "protocol_zolt/packet.pb.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 #include "protocol_zolt/db_data.pb.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 
 namespace {
 

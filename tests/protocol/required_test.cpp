@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 #include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 

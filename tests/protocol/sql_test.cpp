@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/schema_test_util.h"
+#include "schema_test_util.h"
 #include "protocol_zolt/mysql_db_data.pb.h"
 #include "protocol_zolt/mysql_log_data.pb.h"
 #include "protocol_zolt/mysql_pg_data.pb.h"

@@ -78,12 +78,12 @@ inline engine::DecodedImage decode(const std::vector<uint8_t>& bytes) {
     return img;
 }
 
-inline zolt::test::Rgba pixelAt(const engine::DecodedImage& img, int x, int y) {
+inline zolt::assets::Rgba pixelAt(const engine::DecodedImage& img, int x, int y) {
     const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-inline bool sameColour(zolt::test::Rgba a, zolt::test::Rgba b, int tolerance = 0) {
+inline bool sameColour(zolt::assets::Rgba a, zolt::assets::Rgba b, int tolerance = 0) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }

@@ -11,7 +11,7 @@
 #include "support/swf/RecordingSwfPlayer.h"
 
 using namespace restest;
-using zolt::test::Rgba;
+using zolt::assets::Rgba;
 
 namespace {
 

@@ -135,7 +135,7 @@ TEST(ManifestTest, DigitFontNamesGiveHeightAndColours) {
     struct Case {
         const char* name;
         int height;
-        zolt::test::Rgba fill;
+        zolt::assets::Rgba fill;
         bool namedOutline;
         uint8_t outlineAlpha;
     } cases[] = {
@@ -148,7 +148,7 @@ TEST(ManifestTest, DigitFontNamesGiveHeightAndColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.height, Manifest::digitHeight(c.name));
-        zolt::test::Rgba fill{}, outline{};
+        zolt::assets::Rgba fill{}, outline{};
         bool named = false;
         ASSERT_TRUE(Manifest::digitColours(c.name, fill, outline, named));
         EXPECT_TRUE(sameColour(c.fill, fill));

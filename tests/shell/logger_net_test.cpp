@@ -12,7 +12,7 @@
 #include "shell/Endpoints.h"
 #include "shell/Logger.h"
 #include "shell/UserInfo.h"
-#include "shell/logger_fixture.h"
+#include "logger_fixture.h"
 #include "support/http/HttpTestServer.h"
 
 namespace zolt::test {

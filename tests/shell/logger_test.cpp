@@ -8,7 +8,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/ScriptedHttpTransport.h"
 #include "shell/LoggerNode.h"
-#include "shell/logger_fixture.h"
+#include "logger_fixture.h"
 
 namespace zolt::test {
 namespace {

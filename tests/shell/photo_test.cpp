@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "assets/ImageWriter.h"
 #include "engine/render/Sprite.h"
 #include "protocol_zolt/info.pb.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
 
 namespace zolt::test {
+
+using namespace zolt::assets;
 namespace {
 
 class PhotoTest : public GameHarness {

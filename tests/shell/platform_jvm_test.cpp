@@ -9,8 +9,8 @@
 #include "engine/jni/JniHelper.h"
 #include "shell/JniPlatformBackend.h"
 #include "shell/Platform.h"
-#include "shell/platform_calls.h"
-#include "shell/platform_result_layer.h"
+#include "platform_calls.h"
+#include "platform_result_layer.h"
 #include "support/game/GameHarness.h"
 #include "support/jvm/JvmFixture.h"
 

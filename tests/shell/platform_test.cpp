@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/jni/JniHelper.h"
-#include "shell/platform_calls.h"
-#include "shell/platform_result_layer.h"
+#include "platform_calls.h"
+#include "platform_result_layer.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {

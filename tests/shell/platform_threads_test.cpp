@@ -8,7 +8,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "shell/Platform.h"
-#include "shell/platform_result_layer.h"
+#include "platform_result_layer.h"
 #include "support/game/GameHarness.h"
 
 namespace zolt::test {

@@ -32,7 +32,7 @@ inline Bytes LosslessBitmapTag(uint16_t id, int w, int h, const Bytes& argb) {
 
 // A baseline JPEG of one colour.
 inline Bytes SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  return zolt::test::encodeJpeg(zolt::test::solidPixels(w, h, {r, g, b, 255}), w, h, 95);
+  return zolt::assets::encodeJpeg(zolt::assets::solidPixels(w, h, {r, g, b, 255}), w, h, 95);
 }
 
 inline Bytes JpegBitmapTag(uint16_t id, const Bytes& jpeg) { return Tag(kDefineBits, DefineBitsBody(id, jpeg)); }

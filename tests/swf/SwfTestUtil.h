@@ -12,6 +12,9 @@
 
 namespace swftest {
 
+// The file and tag writers, shared with the resource generator.
+using namespace zolt::assets::swf;
+
 // Parses a tag sequence (no file header) into a data's tag list.
 inline std::unique_ptr<SwfData> ParseTagBytes(const Bytes& tags) {
   std::unique_ptr<SwfData> data(new SwfData());

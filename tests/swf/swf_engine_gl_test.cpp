@@ -164,7 +164,7 @@ TEST_F(SwfEngineGL, BitmapsDrawWithTheirColourTransforms) {
 }
 
 engine::Sprite* SolidSprite(uint8_t r, uint8_t g, uint8_t b, float size, engine::Point at) {
-  std::vector<uint8_t> px = zolt::test::solidPixels(4, 4, {r, g, b, 255});
+  std::vector<uint8_t> px = zolt::assets::solidPixels(4, 4, {r, g, b, 255});
   auto* texture = new engine::Texture2D();
   texture->initWithData(px.data(), engine::PixelFormat::RGBA8888, 4, 4, engine::Size(4, 4));
   engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);

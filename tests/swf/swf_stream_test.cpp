@@ -6,8 +6,10 @@
 #include "SwfStream.h"
 #include "assets/SwfWriter.h"
 
-using swftest::BitWriter;
-using swftest::Bytes;
+namespace swf = zolt::assets::swf;
+
+using swf::BitWriter;
+using swf::Bytes;
 
 namespace {
 
@@ -159,8 +161,8 @@ TEST(SwfStreamTest, SkipSaturatesAtTheEndWithoutWrapping) {
 
 TEST(SwfRecordsTest, RectWithZeroBitsAndTwoRectsInARow) {
   BitWriter w;
-  swftest::WriteRect(w, {0, 0, 0, 0, 0});
-  swftest::WriteRect(w, {-20, 12800, 5, 19200, -1});
+  swf::WriteRect(w, {0, 0, 0, 0, 0});
+  swf::WriteRect(w, {-20, 12800, 5, 19200, -1});
   Bytes bytes = w.bytes();
   ASSERT_EQ(0x00, bytes[0]);
   SwfStream s = StreamOf(bytes);
@@ -191,17 +193,17 @@ TEST(SwfRecordsTest, MatrixZeroByteIsIdentityWithoutTranslation) {
 }
 
 TEST(SwfRecordsTest, MatrixWithEveryPart) {
-  swftest::Matrix in;
+  swf::Matrix in;
   in.has_scale = true;
-  in.scale_x = swftest::ToFixed16(1.5);
-  in.scale_y = swftest::ToFixed16(-0.25);
+  in.scale_x = swf::ToFixed16(1.5);
+  in.scale_y = swf::ToFixed16(-0.25);
   in.has_rotate = true;
-  in.rotate_skew0 = swftest::ToFixed16(0.5);
-  in.rotate_skew1 = swftest::ToFixed16(-0.5);
+  in.rotate_skew0 = swf::ToFixed16(0.5);
+  in.rotate_skew1 = swf::ToFixed16(-0.5);
   in.translate_x = -400;
   in.translate_y = 1234;
   BitWriter w;
-  swftest::WriteMatrix(w, in);
+  swf::WriteMatrix(w, in);
   w.U8(0x5A);
   Bytes bytes = w.bytes();
   SwfStream s = StreamOf(bytes);
@@ -255,7 +257,7 @@ TEST(SwfRecordsTest, ColorTransformGroups) {
   } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "add " << c.add << " mult " << c.mult);
-    swftest::Cxform in;
+    swf::Cxform in;
     in.has_add = c.add;
     in.has_mult = c.mult;
     const int16_t mult[4] = {256, 128, -256, 255};
@@ -263,7 +265,7 @@ TEST(SwfRecordsTest, ColorTransformGroups) {
     std::memcpy(in.mult, mult, sizeof mult);
     std::memcpy(in.add, add, sizeof add);
     BitWriter w;
-    swftest::WriteCxformWithAlpha(w, in);
+    swf::WriteCxformWithAlpha(w, in);
     w.U8(0xC3);
     Bytes bytes = w.bytes();
     SwfStream s = StreamOf(bytes);

@@ -8,10 +8,12 @@
 #include "assets/SwfTagWriter.h"
 #include "assets/SwfWriter.h"
 
-using swftest::Bytes;
-using swftest::Concat;
-using swftest::Tag;
-using swftest::TagHeader;
+namespace swf = zolt::assets::swf;
+
+using swf::Bytes;
+using swf::Concat;
+using swf::Tag;
+using swf::TagHeader;
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST(SwfTagHeaderTest, WriterProducesTheSameBytes) {
   EXPECT_EQ((Bytes{0x3F, 0x03, 0x10, 0x00, 0x00, 0x00}), TagHeader(12, 16, true));
   EXPECT_EQ((Bytes{0x3E, 0x00}), TagHeader(0, 62));
   EXPECT_EQ((Bytes{0x3F, 0x00, 0x3F, 0x00, 0x00, 0x00}), TagHeader(0, 63));
-  EXPECT_EQ((Bytes{0x00, 0x00}), swftest::EndTag());
+  EXPECT_EQ((Bytes{0x00, 0x00}), swf::EndTag());
 }
 
 TEST(SwfTagParserTest, RegistryServesEndShowFrameAndJpegTables) {
@@ -72,11 +74,11 @@ TEST(SwfTagParserTest, SkipsUnknownAndRecordlessTagsByTheirLength) {
       Tag(69, {0x01, 0x00, 0x00, 0x00}),      // FileAttributes: skipped
       Tag(12, Bytes(16, 0x40), true),         // unknown, long form: body of ShowFrame-like bytes
       Tag(8, Bytes(200, 0x00)),               // JPEGTables: no record
-      swftest::ShowFrameTag(),
+      swf::ShowFrameTag(),
       Tag(43, {'l', 'a', 'b', 0}),            // FrameLabel: skipped
-      swftest::ShowFrameTag(),
-      swftest::EndTag(),
-      swftest::ShowFrameTag(),                // after End: never read
+      swf::ShowFrameTag(),
+      swf::EndTag(),
+      swf::ShowFrameTag(),                // after End: never read
   });
   SwfStream s = StreamOf(tags);
   SwfData data;
@@ -86,7 +88,7 @@ TEST(SwfTagParserTest, SkipsUnknownAndRecordlessTagsByTheirLength) {
 }
 
 TEST(SwfTagParserTest, ParseReturnsRecordOrNone) {
-  const Bytes tags = Concat({swftest::ShowFrameTag(), Tag(77, {1, 2, 3})});
+  const Bytes tags = Concat({swf::ShowFrameTag(), Tag(77, {1, 2, 3})});
   SwfStream s = StreamOf(tags);
   SwfTag* first = Registry()->Parse(s);
   ASSERT_NE(nullptr, first);
@@ -99,8 +101,8 @@ TEST(SwfTagParserTest, ParseReturnsRecordOrNone) {
 TEST(SwfTagParserTest, BodyEndIsWhereTheNextHeaderIsRead) {
   // A ShowFrame that announces a body of 3 bytes: the parser reads none of it,
   // and the next header is still read after those 3 bytes.
-  const Bytes tags = Concat({swftest::TagWithLength(1, 3, {0x00, 0x00, 0x00}), swftest::ShowFrameTag(),
-                             swftest::EndTag()});
+  const Bytes tags = Concat({swf::TagWithLength(1, 3, {0x00, 0x00, 0x00}), swf::ShowFrameTag(),
+                             swf::EndTag()});
   SwfStream s = StreamOf(tags);
   SwfData data;
   Registry()->ParseTags(s, &data);
@@ -108,7 +110,7 @@ TEST(SwfTagParserTest, BodyEndIsWhereTheNextHeaderIsRead) {
 }
 
 TEST(SwfTagParserTest, DataWithoutEndIsReadToItsEnd) {
-  const Bytes tags = Concat({swftest::ShowFrameTag(), swftest::ShowFrameTag()});
+  const Bytes tags = Concat({swf::ShowFrameTag(), swf::ShowFrameTag()});
   SwfStream s = StreamOf(tags);
   SwfData data;
   Registry()->ParseTags(s, &data);
@@ -121,12 +123,12 @@ TEST(SwfTagParserTest, LyingLengthsAndCutHeadersStopSafely) {
     Bytes tags;
     std::vector<int> codes;
   } cases[] = {
-      {"length beyond the data", Concat({swftest::ShowFrameTag(), swftest::TagWithLength(12, 0xFFFFFFF0u, {1, 2})}),
+      {"length beyond the data", Concat({swf::ShowFrameTag(), swf::TagWithLength(12, 0xFFFFFFF0u, {1, 2})}),
        {1}},
       {"record whose body runs past the data",
-       Concat({swftest::ShowFrameTag(), swftest::TagWithLength(1, 100, {})}), {1, 1}},
-      {"one stray byte after a tag", Concat({swftest::ShowFrameTag(), Bytes{0x40}}), {1}},
-      {"long header cut short", Concat({swftest::ShowFrameTag(), Bytes{0x7F, 0x00, 0x05}}), {1}},
+       Concat({swf::ShowFrameTag(), swf::TagWithLength(1, 100, {})}), {1, 1}},
+      {"one stray byte after a tag", Concat({swf::ShowFrameTag(), Bytes{0x40}}), {1}},
+      {"long header cut short", Concat({swf::ShowFrameTag(), Bytes{0x7F, 0x00, 0x05}}), {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,18 +162,18 @@ TEST(SwfTagParserTest, RecordMemoryOfAFileIsBounded) {
   // record in memory: 1000 placements of 255 such filters would hold some
   // 100 MiB. The parse stops once the file's record budget is spent and keeps
   // the complete records read before.
-  swftest::PlaceObject p;
+  swf::PlaceObject p;
   p.v3 = true;
   p.character_id = 1;
   p.has_filters = true;
-  swftest::FilterDesc unknown;
+  swf::FilterDesc unknown;
   unknown.id = 8;
   p.filters.assign(255, unknown);
-  const Bytes place = Tag(swftest::kPlaceObject3, swftest::PlaceObjectBody(p));
+  const Bytes place = Tag(swf::kPlaceObject3, swf::PlaceObjectBody(p));
   const size_t placements = 1000;
   Bytes tags;
   for (size_t i = 0; i < placements; ++i) tags.insert(tags.end(), place.begin(), place.end());
-  tags = Concat({tags, swftest::ShowFrameTag(), swftest::EndTag()});
+  tags = Concat({tags, swf::ShowFrameTag(), swf::EndTag()});
 
   SwfStream s = StreamOf(tags);
   SwfData data;
@@ -189,7 +191,7 @@ TEST(SwfTagParserTest, RecordMemoryOfAFileIsBounded) {
   EXPECT_TRUE(s.IsOverrun());
 
   // A second file on its own stream has its own budget.
-  const Bytes small = Concat({place, swftest::ShowFrameTag(), swftest::EndTag()});
+  const Bytes small = Concat({place, swf::ShowFrameTag(), swf::EndTag()});
   SwfStream s2 = StreamOf(small);
   SwfData data2;
   Registry()->ParseTags(s2, &data2);

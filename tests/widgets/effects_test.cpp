@@ -2,19 +2,21 @@
 
 #include <cmath>
 
+#include "assets/ImageWriter.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/render/Sprite.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
-#include "widgets/EaseBounceOutForJewel.h"
 #include "widgets/CommonBoxNode.h"
+#include "widgets/EaseBounceOutForJewel.h"
 #include "widgets/EffectWrapper.h"
 #include "widgets/FadeOutFromCurrentOpacity.h"
 #include "widgets/OpacityAnimation.h"
 
 using namespace zolt::test;
+
+using namespace zolt::assets;
 
 namespace {
 

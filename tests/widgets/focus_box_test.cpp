@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "assets/ImageWriter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Layer.h"
 #include "engine/render/Sprite.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
 #include "widgets/BlackBox.h"
 #include "widgets/RankingInfo.h"
 #include "widgets/RankingListDataSource.h"
 
 using namespace zolt::test;
+
+using namespace zolt::assets;
 
 namespace {
 

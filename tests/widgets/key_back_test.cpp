@@ -51,12 +51,8 @@ protected:
 
     engine::Scene* changeTo(SceneType type) {
         SceneManager::instance()->ChangeScene(type);
-        step();
+        EXPECT_TRUE(stepUntilScene(type));
         return director()->getRunningScene();
-    }
-    void back() {
-        input().keyBack();
-        step();
     }
     std::vector<PopupTextYesNo*> questions() {
         return findAll<PopupTextYesNo>(director()->getRunningScene());
@@ -73,11 +69,12 @@ protected:
 TEST_F(KeyBackTest, TheExitQuestionAsksOnceClosesOnNoAndEndsOnYes) {
     engine::Scene* scene = changeTo(SCENE_RANKING);
     ASSERT_EQ(findAll<KeyBackClickExit>(scene).size(), 1u);
-    back();
-    back();  // a second press while the question shows changes nothing
+    pressBack();
+    pressBack();  // a second press while the question shows changes nothing
     ASSERT_EQ(questions().size(), 1u);
     PopupTextYesNo* q = questions()[0];
     EXPECT_EQ(findByText(q, "Do you want to quit the game?").size(), 1u);
+    EXPECT_NE(stepUntilText("Do you want to quit the game?"), nullptr);
     EXPECT_EQ(findAll<KeyBackClickExit>(scene)[0]->exit_popup(), q);
 
     answer(q, false);
@@ -85,7 +82,7 @@ TEST_F(KeyBackTest, TheExitQuestionAsksOnceClosesOnNoAndEndsOnYes) {
     EXPECT_EQ(findAll<KeyBackClickExit>(scene)[0]->exit_popup(), nullptr);
     EXPECT_EQ(endRequests(), 0);
 
-    back();  // asked again
+    pressBack();  // asked again
     ASSERT_EQ(questions().size(), 1u);
     answer(questions()[0], true);
     EXPECT_EQ(endRequests(), 1);
@@ -96,7 +93,7 @@ TEST_F(KeyBackTest, TheExitQuestionAsksOnceClosesOnNoAndEndsOnYes) {
 // The question's answers hold the layer: a screen left while it shows frees both.
 TEST_F(KeyBackTest, AQuestionStillShowingGoesWithItsScreen) {
     engine::Scene* scene = changeTo(SCENE_RANKING);
-    back();
+    pressBack();
     ASSERT_EQ(questions().size(), 1u);
     KeyBackClickExit* layer = findAll<KeyBackClickExit>(scene)[0];
     PopupTextYesNo* q = questions()[0];
@@ -118,13 +115,13 @@ TEST_F(KeyBackTest, BackReturnsToTheHubEvenWithAPopupOpenAndTheGameIgnoresIt) {
         engine::Scene* scene = changeTo(type);
         scene->addChild(ScreenPopup::create(), 10);
         step();
-        back();
+        pressBack();
         step();  // the hub runs from the next frame
         EXPECT_EQ(runningSceneType(), SCENE_RANKING);
         EXPECT_TRUE(questions().empty());
     }
     changeTo(SCENE_GAME);
-    back();
+    pressBack();
     step();
     EXPECT_EQ(runningSceneType(), SCENE_GAME);
     EXPECT_TRUE(questions().empty());

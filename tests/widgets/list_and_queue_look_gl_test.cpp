@@ -11,12 +11,12 @@
 #include "engine/render/Sprite.h"
 #include "lobby/ChainPopup.h"
 #include "lobby/PopupManager.h"
+#include "support/game/LookHarness.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewItem.h"
 #include "widgets/NumberNode.h"
-#include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;
 
@@ -50,12 +50,12 @@ public:
     void Close(engine::Ref* sender) { ConfirmButtonClick(sender); }
 };
 
-class ListAndQueueLookGL : public WidgetLookHarness {
+class ListAndQueueLookGL : public LookHarness {
 protected:
     void TearDown() override {
         while (PopupManager::instance()->PopNextLayer()) {
         }
-        WidgetLookHarness::TearDown();
+        LookHarness::TearDown();
     }
 };
 

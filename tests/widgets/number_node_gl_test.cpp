@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/game/DigitFont.h"
 #include "support/render/GLHarness.h"
-#include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 
 using namespace zolt::test;

@@ -7,11 +7,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
+#include "support/game/DigitFont.h"
 #include "support/game/GameHarness.h"
-#include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 
 using namespace zolt::test;
+
+using namespace zolt::assets;
 
 namespace {
 

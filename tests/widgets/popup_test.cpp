@@ -342,8 +342,7 @@ TEST_F(PopupTest, OkRunsItsCallbackOnceBeforeClosing) {
     step();
     EXPECT_EQ(ok.action->getReferenceCount(), 2u);  // the test's and the popup's
 
-    input().keyBack();
-    step();
+    pressBack();
     EXPECT_EQ(ok.runs, 0);
     ASSERT_EQ(popup->getParent(), screen);
 
@@ -370,8 +369,7 @@ TEST_F(PopupTest, EachButtonRunsOnlyItsOwnCallbackAndNullCallbacksJustClose) {
         yes.popup = no.popup = popup;
         screen->addChild(popup);
         step();
-        input().keyBack();
-        step();
+        pressBack();
         ASSERT_EQ(popup->getParent(), screen);
 
         std::vector<CommonButton*> all = buttons(popup->box());
@@ -398,10 +396,15 @@ TEST_F(PopupTest, EachButtonRunsOnlyItsOwnCallbackAndNullCallbacksJustClose) {
         ASSERT_NE(popup, nullptr);
         screen->addChild(popup);
         step();
-        std::vector<CommonButton*> all = buttons(popup->box());
-        ASSERT_FALSE(all.empty());
-        const engine::Rect r = worldRect(i == 2 ? all.back() : all.front());
-        tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
+        if (i == 2) {
+            std::vector<CommonButton*> all = buttons(popup->box());
+            ASSERT_FALSE(all.empty());
+            const engine::Rect r = worldRect(all.back());
+            tapAndStep(engine::Point(r.getMidX(), r.getMidY()));
+        } else {
+            // The first button: OK, or Yes.
+            ASSERT_TRUE(tapImage(i == 0 ? "common/menu_btn.png" : "common/menu_btn_small.png"));
+        }
         EXPECT_EQ(screen->getChildrenCount(), 1u);  // only the screen's menu is left
         EXPECT_EQ(screen->taps, 0);
     }

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "assets/ImageWriter.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/render/Sprite.h"
+#include "support/game/DigitFont.h"
 #include "support/game/GameHarness.h"
-#include "assets/ImageWriter.h"
-#include "widgets/DigitFont.h"
 #include "widgets/NumberNode.h"
 #include "widgets/TimeCounter.h"
 
 using namespace zolt::test;
+
+using namespace zolt::assets;
 
 namespace {
 

@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "support/game/LookHarness.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/PopupTextOk.h"
 #include "widgets/SwitchLayer.h"
-
-#include "widgets/WidgetLookHarness.h"
 
 using namespace zolt::test;
 
 namespace {
 
-class WidgetLookGL : public WidgetLookHarness {};
+class WidgetLookGL : public LookHarness {};
 
 // The default box at 618 x 663 around (320, 480): its edges at x 11 and 629, y 148.5 and 811.5,
 // and its image's borders (left 85, top 82, right 73, bottom 77) drawn unscaled.

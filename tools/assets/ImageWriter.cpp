@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace zolt::test {
+namespace zolt::assets {
 
 std::vector<uint8_t> solidPixels(int width, int height, Rgba c) {
     std::vector<uint8_t> p(static_cast<size_t>(width) * height * 4);
@@ -82,4 +82,4 @@ bool writeFile(const std::string& path, const std::string& text) {
     return writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace zolt::test
+}  // namespace zolt::assets

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zolt::test {
+namespace zolt::assets {
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -22,4 +22,4 @@ std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgba, int width, int
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool writeFile(const std::string& path, const std::string& text);
 
-}  // namespace zolt::test
+}  // namespace zolt::assets

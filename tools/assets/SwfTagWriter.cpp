@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace swftest {
+namespace zolt::assets::swf {
 
 namespace {
 
@@ -136,7 +136,7 @@ Bytes MakeJpeg(int width, int height, uint32_t seed) {
       p[3] = 255;
     }
   }
-  return zolt::test::encodeJpeg(rgba, width, height, 90);
+  return encodeJpeg(rgba, width, height, 90);
 }
 
 Bytes DefineBitsBody(uint16_t id, const Bytes& jpeg) {
@@ -328,4 +328,4 @@ Bytes DefineMorphShapeBody(uint16_t id, const Rect& start, const Rect& end, cons
   return w.bytes();
 }
 
-}  // namespace swftest
+}  // namespace zolt::assets::swf

@@ -8,7 +8,7 @@
 
 #include "assets/SwfWriter.h"
 
-namespace swftest {
+namespace zolt::assets::swf {
 
 // Tag codes, for readability of the tests.
 enum TagCode : uint16_t {
@@ -194,4 +194,4 @@ Bytes DefineMorphShapeBody(uint16_t id, const Rect& start, const Rect& end, cons
                            const std::vector<MorphLine>& lines, const Bytes& start_edges, const Bytes& end_edges,
                            bool extended_counts = false);
 
-}  // namespace swftest
+}  // namespace zolt::assets::swf

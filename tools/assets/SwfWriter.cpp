@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace swftest {
+namespace zolt::assets::swf {
 
 BitWriter& BitWriter::UBits(uint32_t value, int bits) {
   for (int i = bits - 1; i >= 0; --i) {
@@ -231,4 +231,4 @@ bool WriteFile(const std::string& path, const Bytes& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-}  // namespace swftest
+}  // namespace zolt::assets::swf

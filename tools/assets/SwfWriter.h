@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace swftest {
+namespace zolt::assets::swf {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -121,4 +121,4 @@ Bytes WithCorruptZlib(Bytes file, ZlibDamage damage);
 
 bool WriteFile(const std::string& path, const Bytes& bytes);
 
-}  // namespace swftest
+}  // namespace zolt::assets::swf

@@ -5,7 +5,7 @@
 namespace zolt::resources {
 
 Canvas::Canvas(int width, int height, Colour fill)
-    : width_(width), height_(height), pixels_(zolt::test::solidPixels(width, height, fill)) {}
+    : width_(width), height_(height), pixels_(zolt::assets::solidPixels(width, height, fill)) {}
 
 Colour Canvas::pixel(int x, int y) const {
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

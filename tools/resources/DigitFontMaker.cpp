@@ -65,7 +65,7 @@ DigitFont makeDigitFont(const ManifestEntry& e, TextPainter& text) {
     }
 
     DigitFont out;
-    out.png = zolt::test::encodePng(sheet.pixels(), sheet.width(), sheet.height(), true);
+    out.png = zolt::assets::encodePng(sheet.pixels(), sheet.width(), sheet.height(), true);
     out.plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
         "version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +

@@ -106,8 +106,8 @@ Canvas paintImage(const ManifestEntry& e, TextPainter& text) {
 
 std::vector<uint8_t> makeImage(const ManifestEntry& e, TextPainter& text) {
     Canvas canvas = paintImage(e, text);
-    if (isJpeg(e.path)) return zolt::test::encodeJpeg(canvas.pixels(), canvas.width(), canvas.height(), 90);
-    return zolt::test::encodePng(canvas.pixels(), canvas.width(), canvas.height(), !canvas.opaque());
+    if (isJpeg(e.path)) return zolt::assets::encodeJpeg(canvas.pixels(), canvas.width(), canvas.height(), 90);
+    return zolt::assets::encodePng(canvas.pixels(), canvas.width(), canvas.height(), !canvas.opaque());
 }
 
 }  // namespace zolt::resources

@@ -11,7 +11,7 @@
 
 namespace zolt::resources {
 
-using Colour = zolt::test::Rgba;
+using Colour = zolt::assets::Rgba;
 
 enum class Kind { Image, Copy, Tone, Digits, Swf };
 

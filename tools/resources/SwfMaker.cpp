@@ -7,6 +7,8 @@
 #include "assets/SwfTagWriter.h"
 #include "assets/SwfWriter.h"
 
+namespace swf = zolt::assets::swf;
+
 namespace zolt::resources {
 
 namespace {
@@ -14,8 +16,8 @@ namespace {
 constexpr uint8_t kPictureAlpha = 144;  // the board stays visible under a full-screen animation
 constexpr int kTwips = 20;
 
-swftest::Bytes placeBar(bool first, int frame, int frames, int y) {
-    swftest::PlaceObject p;
+swf::Bytes placeBar(bool first, int frame, int frames, int y) {
+    swf::PlaceObject p;
     p.depth = kSwfBarDepth;
     if (first) {
         p.character_id = kSwfBarShapeId;
@@ -24,10 +26,10 @@ swftest::Bytes placeBar(bool first, int frame, int frames, int y) {
     }
     p.has_matrix = true;
     p.matrix.has_scale = true;
-    p.matrix.scale_x = swftest::ToFixed16(static_cast<double>(frame) / frames);
+    p.matrix.scale_x = swf::ToFixed16(static_cast<double>(frame) / frames);
     p.matrix.scale_y = 0x10000;
     p.matrix.translate_y = y * kTwips;
-    return swftest::Tag(swftest::kPlaceObject2, swftest::PlaceObjectBody(p));
+    return swf::Tag(swf::kPlaceObject2, swf::PlaceObjectBody(p));
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ std::vector<uint8_t> makeSwf(const ManifestEntry& e, TextPainter& text) {
     const int barHeight = std::max(4, e.height / 16);
     const Colour ink = shade(colourForName(e.path), 0.45f);
 
-    using namespace swftest;
+    using namespace zolt::assets::swf;
     Bytes tags;
     auto append = [&](const Bytes& b) { tags.insert(tags.end(), b.begin(), b.end()); };
     append(Tag(kDefineBitsLossless2,

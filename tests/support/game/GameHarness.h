@@ -5,10 +5,12 @@
 // with 1; the recording platform backend answers the Java side's calls, with no pending platform
 // results or handlers; the audio engine runs on its null output with every call recorded. The
 // resource root is the empty per-test directory unless a test switches to the generated resource
-// tree.
+// tree. The game's singletons are put back to their fresh-process state before and after each
+// test, so tests pass in any order within one process.
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,32 @@ protected:
     void writeSilentMp3(const std::string& name, int frames = 4);
     // Writes a white PNG of the size under the resource root.
     void writePng(const std::string& name, int width, int height);
+
+    // --- driving the game as a player would -------------------------------------------------
+    // Steps frames until `done` holds, checked before each frame; at most `maxFrames` frames and
+    // 10 s of real time (replies from server threads need real time). Whether it came to hold.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 100000);
+    // Runs between the frames of stepUntil: a yield here; fixtures with server threads pace the
+    // frames to real time.
+    virtual void betweenFrames();
+    // Steps until the running scene is of the type (a SceneType).
+    bool stepUntilScene(int sceneType);
+    // Steps until the running scene shows a visible node with the image or the label text; the
+    // first such node, or null.
+    engine::Node* stepUntilImage(const std::string& image);
+    engine::Node* stepUntilText(const std::string& text);
+    // Taps the centre of the first visible node of the running scene with the image or text, then
+    // steps one frame; false (nothing tapped) when there is none.
+    bool tapImage(const std::string& image);
+    bool tapText(const std::string& text);
+    // Types the text into the field attached to the keyboard, then steps one frame.
+    void typeText(const std::string& text);
+    // Presses the back key, then steps one frame.
+    void pressBack();
+
+    // Puts the game's singletons (network front, player model, sound switches, update flags) back
+    // to their state in a fresh process. SetUp and TearDown call it; the network must be stopped.
+    static void ResetGameSingletons();
 
 private:
     RecordingPlatformBackend platform_;

@@ -1,10 +1,11 @@
 #pragma once
-// The game fixture with the request pipeline running: the real sender thread with short timings
-// against a fake game server on 127.0.0.1, the network front initialised for it, and a running
-// scene that carries the network node.
+// The game fixtures with the request pipeline running: the real sender thread with short timings,
+// the network front pointed at a server on 127.0.0.1, and a running scene that carries the network
+// node. NetHarness answers with the scripted fake game server; DevServerHarness
+// (support/game/DevServerHarness.h) with the dev game server.
 
 #include <chrono>
-#include <functional>
+#include <cstdint>
 #include <thread>
 
 #include "engine/base/Director.h"
@@ -19,7 +20,7 @@
 
 namespace zolt::test {
 
-class NetHarness : public GameHarness {
+class PipelineHarness : public GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
@@ -33,31 +34,41 @@ protected:
         settings.socket_timeout_ms = 2000;
         settings.idle_sleep_ms = 1;
         CSingleton<MobileSender>::Get()->SetSettings(settings);
-        ASSERT_TRUE(server.Start());
-        server.StartBackground();
-        CSingleton<MobileNetwork>::Get()->Init("127.0.0.1", server.port(), ZoltNetworkErrorCallbackFunc);
+    }
+    void TearDown() override {
+        CSingleton<MobileNetwork>::Get()->Quit();
+        GameHarness::TearDown();
+    }
+
+    // Points the network front at 127.0.0.1:port and opens the ranking hub, which carries the
+    // network node.
+    void connectTo(uint16_t port) {
+        CSingleton<MobileNetwork>::Get()->Init("127.0.0.1", port, ZoltNetworkErrorCallbackFunc);
         SceneManager::instance()->ChangeScene(SCENE_RANKING);
         step();
+    }
+
+    // One frame a millisecond: replies take real time, and the game's time keeps near it.
+    void betweenFrames() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+    // The running scene's SceneType.
+    int runningTag() { return runningSceneType(); }
+    PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
+};
+
+class NetHarness : public PipelineHarness {
+protected:
+    void SetUp() override {
+        PipelineHarness::SetUp();
+        ASSERT_TRUE(server.Start());
+        server.StartBackground();
+        connectTo(server.port());
     }
     void TearDown() override {
         CSingleton<MobileNetwork>::Get()->Quit();
         server.StopBackground();
-        GameHarness::TearDown();
+        PipelineHarness::TearDown();
     }
-
-    // Steps frames until `done` holds; bounded by 10 s of real time.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // The running scene's SceneType.
-    int runningTag() { return runningSceneType(); }
-    PacketReceiverNode* node() { return PacketReceiverNode::instance(); }
 
     gameserver::FakeGameServer server;
 };

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "support/engine/EngineHarness.h"
 #include "assets/ImageWriter.h"
+#include "support/engine/EngineHarness.h"
 
 namespace engine {
 class GLView;
 }
 
 namespace zolt::test {
+
+// The image encoders, shared with the resource generator.
+using namespace zolt::assets;
 
 struct Pixel {
     int r, g, b, a;

@@ -8,6 +8,9 @@
 
 namespace swftest {
 
+// The file and tag writers, shared with the resource generator.
+using namespace zolt::assets::swf;
+
 // Small whole files that reach every tag parser; the fuzz seed corpus and the
 // benchmark are built from them.
 struct CorpusFile {

@@ -2,8 +2,9 @@
 // Writes number fonts for tests: "number_layer/<font>.png", one row of 11 glyphs of the given
 // widths (glyph g filled with kGlyphColors[g]) and its frame list "<font>_<g>.png".
 #include <array>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assets/ImageWriter.h"
 
@@ -11,7 +12,7 @@ namespace zolt::test {
 
 using GlyphWidths = std::array<int, 11>;
 
-inline Rgba glyphColor(int g) {
+inline assets::Rgba glyphColor(int g) {
     return {static_cast<uint8_t>(20 * g + 10), static_cast<uint8_t>(250 - 20 * g), 128, 255};
 }
 
@@ -24,7 +25,7 @@ inline bool writeDigitFont(const std::string& root, const std::string& font, con
     std::string frames;
     int x = 0;
     for (int g = 0; g < 11; ++g) {
-        const Rgba c = glyphColor(g);
+        const assets::Rgba c = glyphColor(g);
         for (int row = 0; row < height; ++row) {
             for (int col = x; col < x + widths[g]; ++col) {
                 uint8_t* p = &pixels[(static_cast<size_t>(row) * total + col) * 4];
@@ -44,10 +45,11 @@ inline bool writeDigitFont(const std::string& root, const std::string& font, con
         frames +
         "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
     const std::string dir = root + "number_layer/";
-    const std::string mk = "mkdir -p '" + dir + "'";
-    if (std::system(mk.c_str()) != 0) return false;
-    return writeFile(dir + font + ".png", encodePng(pixels, total, height)) &&
-           writeFile(dir + font + ".plist", plist);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return false;
+    return assets::writeFile(dir + font + ".png", assets::encodePng(pixels, total, height)) &&
+           assets::writeFile(dir + font + ".plist", plist);
 }
 
 // Widths 10 + g for digit g and 6 for the separator: every glyph tells itself by its width.
