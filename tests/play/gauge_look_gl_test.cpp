@@ -4,13 +4,13 @@
 
 #include "engine/render/Sprite.h"
 #include "play/Gauge.h"
-#include "widgets/WidgetLookHarness.h"
+#include "support/game/LookHarness.h"
 
 using namespace zolt::test;
 
 namespace {
 
-class GaugeLookGL : public WidgetLookHarness {};
+class GaugeLookGL : public LookHarness {};
 
 TEST_F(GaugeLookGL, TheBarIsCutAtItsPercentage) {
     engine::Scene* scene = screen();
