@@ -126,9 +126,9 @@ TEST_F(PauseTest, RestartSpendsOneHeartAndThePriceOnceAndStartsANewGame) {
     EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 2);
     EXPECT_EQ(UserInfo::instance()->game_info()->money(), 920);
     EXPECT_EQ(logic()->game_state(), GAME_STATE_PAUSED);
-    step(51);  // 0.797 s
+    step(47);  // the four presses took a frame each: 0.797 s since the restart
     EXPECT_EQ(director()->getRunningScene(), old);
-    step(2);
+    step(3);
     EXPECT_NE(director()->getRunningScene(), old);
     EXPECT_EQ(runningSceneType(), SCENE_GAME);
     EXPECT_EQ(logic()->game_state(), GAME_STATE_READY);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/nodes/MenuItem.h"
 #include "play/GameLayer.h"
 #include "play/GameLogic.h"
 #include "play/GameScene.h"
@@ -124,16 +123,7 @@ void PlayHarness::tapCell(int x, int y) {
 }
 
 bool PlayHarness::press(const char* image) {
-    // The image is the button's own or that of the sprite it shows.
-    for (engine::Node* node : findByImage(director()->getRunningScene(), image)) {
-        for (engine::Node* n = node; n; n = n->getParent()) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
-                item->activate();
-                return true;
-            }
-        }
-    }
-    return false;
+    return tapImage(image);
 }
 
 PlayHarness::Tapper PlayHarness::largestGroup() {

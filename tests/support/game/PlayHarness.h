@@ -2,7 +2,7 @@
 // The whole-game fixture: the request pipeline against the fake game server, the generated
 // resources, the tutorial done, sound on, and a player (uid 1001, level 7, hearts, money, best
 // score and both ranking lists as a test gives them). It starts games by their items, price and
-// seed, steps them frame by frame with bounds, taps cells and presses buttons by image, and
+// seed, steps them frame by frame with bounds, taps cells and buttons by image, and
 // keeps the game record and a per-frame trace (state, time, raw, combo, fever, gauge) that
 // failing tests print.
 
@@ -65,7 +65,7 @@ protected:
     bool stepToTime(int ms, int maxFrames, float dt = kFrame64);
     // A tap on the board's cell (x, y) at (50 + 90x, 192 + 90y), delivered in the next frame.
     void tapCell(int x, int y);
-    // Activates the first button made from the image on the running scene; false when none.
+    // Taps the first shown button made from the image, then steps one frame; false when none.
     bool press(const char* image);
 
     // Who taps in each frame of play(): the cell, or none.
