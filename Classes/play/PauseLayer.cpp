@@ -103,8 +103,11 @@ void PauseLayer::RestartCallback(engine::Ref*) {
     user->update_heart_state();
     const bi::GameInfo* info = user->game_info();
     if (!info || info->heart() < 1) {
-        PopupTextYesNo* popup = PopupTextYesNo::create(TextManager::instance()->GetText(kNoHeartText),
-                                                       Call(this, &PauseLayer::HeartCheckFail), nullptr);
+        // The popup is a child of this layer, so its call-back never outlives it; a call-back
+        // holding the layer would keep both alive after the scene.
+        PopupTextYesNo* popup =
+            PopupTextYesNo::create(TextManager::instance()->GetText(kNoHeartText),
+                                   engine::CallFunc::create([this] { HeartCheckFail(); }), nullptr);
         if (popup) addChild(popup);
         return;
     }

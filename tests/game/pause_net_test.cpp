@@ -109,6 +109,11 @@ TEST_F(PauseTest, RestartWithoutHeartsAsksAndSpendsNothing) {
     EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 0);
     EXPECT_EQ(UserInfo::instance()->game_info()->money(), 1000);
     EXPECT_EQ(logic()->game_state(), GAME_STATE_PAUSED);
+    // Its yes leaves for the hub, without a result.
+    ASSERT_TRUE(tapImage("common/menu_btn_small.png"));  // yes comes first on the button sheet
+    step();
+    EXPECT_EQ(runningSceneType(), SCENE_RANKING);
+    EXPECT_EQ(requestsOf(pt::GAME_FINISHED), 0u);
 }
 
 TEST_F(PauseTest, RestartSpendsOneHeartAndThePriceOnceAndStartsANewGame) {
