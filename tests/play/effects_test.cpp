@@ -58,6 +58,7 @@ TEST_F(EffectsTest, TheSpecialClearEmptiesAtOnceRefillsAt100msRemovesAt200msAndG
     rows[6 - 3][0] = '8';  // an item jewel in the row stays
     paint(rows);
     JewelNode* special = board()->GetJewelNode(3, 3);
+    special->retain();  // to see it leave the board
     const size_t children = board()->getChildren().size();
     logic()->ZoltProcess(special);
     // 0 s: 11 normal jewels and the special leave the grid but stay on the board.
@@ -77,6 +78,7 @@ TEST_F(EffectsTest, TheSpecialClearEmptiesAtOnceRefillsAt100msRemovesAt200msAndG
     step(32);  // 0.703 s: the flash and the effect go
     EXPECT_EQ(countChildren<SpecialZoltEffect>(), 0);
     EXPECT_TRUE(findByImage(board(), "game/lightning_start.png").empty());
+    special->release();
 }
 
 TEST_F(EffectsTest, ASpecialClearGoneBeforeItsFinishReleasesWhatItHolds) {
