@@ -1,6 +1,7 @@
 #pragma once
 // The first-run tutorial's overlay over the screens it drives. Stand-in until the overlay is
-// built: it draws nothing and only records which chain was started.
+// built: it draws nothing; the sign-up chain only counts its starts, and the first game's start
+// starts the game with its music and hint, as the overlay does once its first texts are read.
 
 #include "engine/nodes/Layer.h"
 
@@ -11,6 +12,8 @@ public:
     // The sign-up chain on the login form.
     void startSignup() { ++signup_starts_; }
     int signup_starts() const { return signup_starts_; }
+    // Starts and resumes the game, starts the game music, shows the hint.
+    void startPlayA();
 
 private:
     int signup_starts_ = 0;

@@ -1,5 +1,6 @@
 #include "net/MobileNetwork.h"
 
+#include "net/PacketReceiverNode.h"
 #include "network/MobileClient.h"
 #include "network/MobileNetworkRequest.h"
 #include "network/MobileSender.h"
@@ -14,6 +15,8 @@ int MobileNetwork::Init(const char* host, u16 port, ErrorCallbackFunc errorCallb
     host_ = host != nullptr ? host : "";
     port_ = port;
     error_callback_ = errorCallback;
+    // The node is made here, on the main thread: the sender thread posts completions to it.
+    PacketReceiverNode::instance();
     MobileSender* sender = CSingleton<MobileSender>::Get();
     sender->Init(CSingleton<TarvoPacketParser>::Get(), CallRequestOnRecv, CallRequestOnError);
     sender->StartThread();

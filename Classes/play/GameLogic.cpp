@@ -1,20 +1,30 @@
 #include "play/GameLogic.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "DovraLib/src/CreateDovraObject.h"
+#include "DovraLib/src/SwfAni.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/render/Sprite.h"
+#include "net/SendZoltPacket.h"
 #include "play/GameEffect.h"
 #include "play/GameLayer.h"
 #include "play/GameLogicShared.h"
 #include "play/JewelNode.h"
 #include "play/JewelTableLayer.h"
 #include "play/MakeRichParam.h"
+#include "play/PandaCoinLayer.h"
 #include "play/ValuateInfo.h"
+#include "protocol_zolt/packet.pb.h"
+#include "shell/Logger.h"
 #include "shell/RandomWrapper.h"
+#include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
+#include "widgets/Place.h"
 
 namespace game_logic_shared {
 
@@ -338,6 +348,28 @@ void GameLogic::GenerateConnectJewelNodeList(std::vector<JewelNode*>& list, int 
 
 void GameLogic::ZoltProcess(JewelNode* jewel) {
     if (!jewel) return;
+    PopRecord record;
+    record.time = game_time_;
+    record.state = state_;
+    record.x = jewel->x();
+    record.y = jewel->y();
+    record.type = jewel->type();
+    record.value = jewel_value(jewel->x(), jewel->y());
+    ZoltProcessRequest(jewel);
+    NotifyPop(record);
+}
+
+void GameLogic::NotifyPop(const PopRecord& before) {
+    if (!pop_observer_) return;
+    PopRecord record = before;
+    record.raw = score(true);
+    record.combo = combo_;
+    record.fever = fever_;
+    record.gauge = gauge_;
+    pop_observer_(record);
+}
+
+void GameLogic::ZoltProcessRequest(JewelNode* jewel) {
     switch (jewel->type()) {
         case JEWEL_PAINT:
             ZoltProcessPaintItemJewel(jewel);
@@ -553,4 +585,434 @@ void GameLogic::ShakeJewelTable() {
     jewel_table_layer_->runAction(engine::Sequence::create(
         engine::DelayTime::create(kShakeWait), engine::MoveTo::create(kShakeOut, engine::Point(side, home.y)),
         engine::MoveTo::create(kShakeBack, home)));
+}
+
+// ---- The game's course ----------------------------------------------------------------------
+
+namespace {
+
+const int kTickMs = 100;
+const int kLastSecondsFrom = 50000;
+const int kGameLength = 60000;
+const int kBonusLength = 65000;
+const int kTimeUpWaitMs = 1000;
+const int kLastZoltStepMs = 500;
+const int kHyperStepMs = 180;
+const int kHyperPopsFrom = 3000;
+const int kHyperPopsUntil = 8999;
+const int kHyperEndAfter = 10499;
+const int kHintWaitMs = 3500;
+const int kFocusHintWaitMs = 300;
+const int kFocusItemLastMs = 14999;
+const int kFeverItemCombo = 8;
+const size_t kLogLineSize = 256;
+
+// The dragon ending's shade and animation.
+const float kHyperShowSeconds = 2.9f;
+const float kHyperFadeSeconds = 0.1f;
+const uint8_t kHyperShadeOpacity = 153;
+const engine::Size kScreen(640, 960);
+
+void RunHyperShowThenFade(engine::Node* node) {
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(kHyperShowSeconds),
+                                             engine::FadeOut::create(kHyperFadeSeconds)));
+}
+
+// The players of the list, none for a null list.
+template <typename F>
+void ForEachRanking(const bi::RankingInfoList* list, F f) {
+    if (!list) return;
+    for (const bi::RankingInfo& entry : list->ranking_info_list()) f(entry);
+}
+
+}  // namespace
+
+GameLogic::~GameLogic() {
+    ClearLooserList();
+}
+
+void GameLogic::ClearLooserList() {
+    looser_list_.clear();
+    for (bi::RankingInfo* copy : looser_copies_) delete copy;
+    looser_copies_.clear();
+}
+
+FocusLayer* GameLogic::GetFocusLayer() const {
+    return game_layer_ ? game_layer_->focus_layer() : nullptr;
+}
+
+void GameLogic::GameStart() {
+    state_ = GAME_STATE_INIT;
+    raw_score_ = 0;
+    gauge_ = 0;
+    shields_used_ = 0;
+    game_time_ = 0;
+    last_pop_time_ = 0;
+    hyper_clock_ = 0;
+    hint_timer_start_ = 0;
+    hint_shown_ = false;
+    fever_ = false;
+    combo_ = 0;
+    max_combo_ = 0;
+    boom_count_ = 0;
+    paint_count_ = 0;
+    pending_specials_ = 0;
+    std::fill(std::begin(on_board_), std::end(on_board_), false);
+    std::fill(std::begin(tried_count), std::end(tried_count), 0);
+    std::fill(std::begin(generated_count), std::end(generated_count), 0);
+    // The sprites went with the previous board.
+    stars_.clear();
+    GameEffect::AllClean();
+    FillAllTable();
+    CheckTable();
+    remembered_state_ = GAME_STATE_RUNNING;
+    state_ = GAME_STATE_READY;
+    SoundSystem::ToggleSoundGamePlay(SOUND_STOP);
+    SoundSystem::PlaySoundEffectTimeup(false);
+}
+
+void GameLogic::SetPreRunning() {
+    state_ = GAME_STATE_PRE_RUNNING;
+    if (game_option_.IsFeverEnabled()) {
+        SetComboMode(true);
+        combo_ = kFeverItemCombo;
+    }
+}
+
+void GameLogic::Update(float dt) {
+    switch (state_) {
+        case GAME_STATE_INIT:
+        case GAME_STATE_READY:
+        case GAME_STATE_PAUSED:
+        case GAME_STATE_PANDA_COIN:
+        case GAME_STATE_ENDED:
+            return;
+        default:
+            break;
+    }
+    clock_accumulator_ += dt * 1000;
+    UpdateStarParticle(dt);
+    int remaining = 0;
+    switch (state_) {
+        case GAME_STATE_PRE_RUNNING:
+            clock_accumulator_ = 0;
+            remaining = kGameLength - game_time_;
+            break;
+        case GAME_STATE_RUNNING:
+        case GAME_STATE_LAST_SECONDS:
+            UpdateRunning();
+            remaining = kGameLength - game_time_;
+            break;
+        case GAME_STATE_BONUS_TIME:
+            UpdateRunning();
+            remaining = kBonusLength - game_time_;
+            break;
+        case GAME_STATE_HYPER_ENDING:
+            UpdateHyperEnding();
+            break;
+        case GAME_STATE_LAST_ZOLT:
+            UpdateLastZoltState();
+            break;
+        case GAME_STATE_TIME_UP:
+            UpdateGameTimeUp();
+            break;
+        default:
+            break;
+    }
+    // A frame that ticks past the end computes a negative remainder; the display shows 0.
+    if (game_layer_) game_layer_->SetTimerTime(static_cast<unsigned>(std::max(remaining, 0)));
+    UpdateFocusTool();
+}
+
+void GameLogic::UpdateRunning() {
+    while (clock_accumulator_ >= kTickMs) {
+        clock_accumulator_ -= kTickMs;
+        game_time_ += kTickMs;
+        if (fever_ && static_cast<float>(game_time_ - last_pop_time_) > GetComboSuccessTime(combo_))
+            SetComboMode(false);
+        if (game_time_ < kLastSecondsFrom) continue;
+        if (game_time_ < kGameLength) {
+            if (state_ == GAME_STATE_RUNNING) {
+                state_ = GAME_STATE_LAST_SECONDS;
+                SoundSystem::PlaySoundEffectTimeup(true);
+            }
+            continue;
+        }
+        SoundSystem::PlaySoundEffectTimeup(false);
+        if (state_ != GAME_STATE_BONUS_TIME && game_option_.IsTimerEnabled()) {
+            state_ = GAME_STATE_BONUS_TIME;
+            SoundSystem::ToggleSoundGamePlay(SOUND_STOP);
+            SoundSystem::ToggleSoundBonusPlay(SOUND_PLAY);
+            SoundSystem::PlaySoundItemTime();
+        }
+        if (state_ != GAME_STATE_BONUS_TIME || game_time_ >= kBonusLength) {
+            state_ = GAME_STATE_TIME_UP;
+            if (game_layer_) game_layer_->ShowEnd();
+            SetComboMode(false);
+            return;
+        }
+    }
+}
+
+void GameLogic::UpdateGameTimeUp() {
+    if (clock_accumulator_ < kTimeUpWaitMs) return;
+    clock_accumulator_ = 0;
+    state_ = GAME_STATE_LAST_ZOLT;
+}
+
+void GameLogic::UpdateLastZoltState() {
+    bool popped = true;
+    while (clock_accumulator_ >= kLastZoltStepMs) {
+        clock_accumulator_ -= kLastZoltStepMs;
+        popped = GameEffect::LastZoltAction(jewel_table_layer_);
+        if (!popped) break;
+        // A pop may have ended the game or left the state (a pause comes between frames only).
+        if (state_ != GAME_STATE_LAST_ZOLT) return;
+    }
+    if (popped) return;
+    if (game_option_.IsHyperEndingEnabled()) {
+        if (game_layer_) {
+            engine::Sprite* shade = MakeSprite({"blank.png",
+                                                {0, 0, kScreen.width, kScreen.height},
+                                                {{0, 0}, {0, 0}},
+                                                engine::Color3B(0, 0, 0),
+                                                kHyperShadeOpacity});
+            if (shade) {
+                game_layer_->addChild(shade);
+                RunHyperShowThenFade(shade);
+            }
+            if (SwfAni* dragon = CreateDovraObject<SwfAni>("ani/dragon.swf", false)) {
+                dragon->setAnchorPoint(engine::Point(0, 0));
+                dragon->setPosition(engine::Point(0, 0));
+                game_layer_->addChild(dragon);
+                RunHyperShowThenFade(dragon);
+            }
+        }
+        hyper_clock_ = 0;
+        SoundSystem::PlaySoundItemDragon();
+        combo_ = 0;
+        state_ = GAME_STATE_HYPER_ENDING;
+    } else if (game_option_.IsPandaEnabled()) {
+        ZoltProcessPandaCoin();
+        GameEffect::PandaCoinZoltAction(jewel_table_layer_);
+    } else {
+        GameEndProcess();
+    }
+}
+
+void GameLogic::UpdateHyperEnding() {
+    while (clock_accumulator_ >= kHyperStepMs) {
+        clock_accumulator_ -= kHyperStepMs;
+        hyper_clock_ += kHyperStepMs;
+        if (hyper_clock_ < kHyperPopsFrom) continue;
+        if (hyper_clock_ <= kHyperPopsUntil) {
+            GameEffect::HyperEndingAction(jewel_table_layer_);
+        } else if (hyper_clock_ > kHyperEndAfter) {
+            GameEndProcess();
+            return;
+        }
+    }
+}
+
+void GameLogic::UpdateFocusTool() {
+    if (hint_shown_) return;
+    const int wait =
+        game_option_.IsFocusEnabled() && game_time_ <= kFocusItemLastMs ? kFocusHintWaitMs : kHintWaitMs;
+    if (game_time_ - hint_timer_start_ <= wait) return;
+    GameEffect::FocusAction();
+    hint_shown_ = true;
+}
+
+void GameLogic::Pause() {
+    if (state_ == GAME_STATE_PAUSED) return;
+    remembered_state_ = state_;
+    state_ = GAME_STATE_PAUSED;
+}
+
+void GameLogic::PauseAfterCurrentState() {
+    pause_request_ = true;
+}
+
+void GameLogic::Resume() {
+    state_ = remembered_state_;
+    remembered_state_ = 0;
+    if (!pause_request_) return;
+    pause_request_ = false;
+    if (game_layer_) game_layer_->PausePopupOpen(nullptr);
+}
+
+void GameLogic::QuitGame() {
+    SceneManager::instance()->ChangeScene(SCENE_RANKING);
+}
+
+void GameLogic::GameEndProcess() {
+    // A pause asked for in the panda ending would otherwise open in the next game.
+    pause_request_ = false;
+    SoundSystem::ToggleSoundGamePlay(SOUND_STOP);
+    SoundSystem::ToggleSoundBonusPlay(SOUND_STOP);
+    if (Tutorial::instance()->state()) {
+        if (game_layer_) game_layer_->cleanup();
+        game_layer_ = nullptr;
+        Tutorial::instance()->progressTutorial();
+        return;
+    }
+    UserInfo* user = UserInfo::instance();
+    const int old = user->game_score();
+    const int now = static_cast<int>(score(false));
+    last_score_ = old;
+    is_high_score_ = false;
+    if (old < now) {
+        user->set_game_score(now);
+        user->UpdateMyScoreOfRankings();
+        is_high_score_ = old != 0;
+    }
+    my_rank_ = 1;
+    ClearLooserList();
+    const int64_t me = user->uid();
+    auto overtake = [this](const bi::RankingInfo& entry) {
+        auto* copy = new bi::RankingInfo(entry);
+        looser_copies_.push_back(copy);
+        looser_list_.push_back(copy);
+    };
+    ForEachRanking(user->ranking_info_list(), [&](const bi::RankingInfo& entry) {
+        if (entry.score() < old) return;
+        if (entry.score() > now)
+            ++my_rank_;
+        else if (entry.uid() != me)
+            overtake(entry);
+    });
+    ForEachRanking(user->weekly_ranking_info_list(), [&](const bi::RankingInfo& entry) {
+        if (entry.score() >= old && entry.score() <= now && entry.uid() != me) overtake(entry);
+    });
+    is_rank_up_ = !looser_list_.empty();
+    LeaveLogGameEndprocess(now);
+    SendGameResult();
+    state_ = GAME_STATE_ENDED;
+}
+
+void GameLogic::LeaveLogGameEndprocess(int score) {
+    const bi::GameInfo* info = UserInfo::instance()->game_info();
+    char line[kLogLineSize];
+    std::snprintf(line, sizeof line,
+                  "[GameEnd] level:%d,score:%d,option:%u,max_combo:%d,highscore:%d,rankup:%d",
+                  info ? info->level() : 0, score, game_option_.GetOption(), max_combo_,
+                  is_high_score_ ? 1 : 0, is_rank_up_ ? 1 : 0);
+    Logger::instance()->AppendLog(line, LOG_INFO);
+}
+
+void GameLogic::SendGameResult() {
+    bp::PmRequestGameFinished request;
+    request.set_game_id(bi::kLomariZolt);
+    request.set_uid(UserInfo::instance()->uid());
+    request.set_score(static_cast<int32_t>(score(false)));
+    SendZoltPacket<bp::PmResponseGameFinished>(
+        request, [](bp::PmResponseGameFinished&) {}, true);
+    SendGameResultFinished();
+}
+
+void GameLogic::SendGameResultFinished() {
+    game_layer_ = nullptr;
+    SceneManager::instance()->ChangeScene(is_high_score_ ? SCENE_HIGH_SCORE : SCENE_RESULT_SCORE);
+}
+
+void GameLogic::ZoltProcessPandaCoin() {
+    FocusClose();
+    remembered_state_ = state_;
+    state_ = GAME_STATE_PANDA_COIN;
+    SoundSystem::ToggleSoundGamePlay(SOUND_PAUSE);
+    SoundSystem::PlaySoundItemPanda();
+    if (game_layer_) {
+        if (PandaCoinLayer* panda = PandaCoinLayer::create()) game_layer_->addChild(panda);
+    }
+}
+
+void GameLogic::FinishPandaZolt() {
+    PopRecord record;
+    record.time = game_time_;
+    record.state = state_;
+    record.type = JEWEL_PANDA_COIN;
+    record.panda = true;
+    CalculateZoltScore(JEWEL_PANDA_COIN, 1);
+    NotifyPop(record);
+    GameEndProcess();
+}
+
+// ---- Stars ----------------------------------------------------------------------------------
+
+namespace {
+
+const int kStarDirX[20] = {100,  95,  80,  58,  30,  0, -30, -58, -80, -95,
+                           -100, -95, -80, -58, -30, 0, 30,  58,  80,  95};
+const int kStarDirY[20] = {0, 30,  58,  80,  95,  100,  95,  80,  58,  30,
+                           0, -30, -58, -80, -95, -100, -95, -80, -58, -30};
+const char* const kStarImage[5] = {"particle/particle_red_juicy.png", "particle/particle_yellow_juicy.png",
+                                   "particle/particle_green_juicy.png", "particle/particle_blue_juicy.png",
+                                   "particle/particle_purple_juicy.png"};
+const char* const kFeverStarImage[5] = {"particle/particle_star_red.png", "particle/particle_star_yellow.png",
+                                        "particle/particle_star_green.png", "particle/particle_star_blue.png",
+                                        "particle/particle_star_purple.png"};
+const int kStarTargetX = 61;
+const int kStarTargetY = 668;
+const int kStarBurstAge = 10;
+const float kStarShrink = 0.95f;
+const float kStarSmallest = 0.3f;
+const int kStarFadeDistance = 220;
+const int kStarFadeBase = 36;
+
+}  // namespace
+
+void GameLogic::AddBlockParticle(float px, float py, JewelType type) {
+    if (!IsNormalJewelType(type)) return;
+    const unsigned count = fever_ ? Rand100() % 2 + 1 : Rand100() % 3 + 1;
+    for (unsigned i = 0; i < count; ++i) {
+        ParticleStar star;
+        engine::Sprite* sprite = engine::Sprite::create(fever_ ? kFeverStarImage[type] : kStarImage[type]);
+        const unsigned k = Rand100() % 20;
+        // A star whose image cannot be read is not made; its draw is still taken.
+        if (!sprite || !jewel_table_layer_) continue;
+        sprite->setPosition(engine::Point(px, py));
+        jewel_table_layer_->addChild(sprite);
+        star.sprite = sprite;
+        star.x = px;
+        star.y = py;
+        star.vx = static_cast<float>(kStarDirX[k] / 3);
+        star.vy = static_cast<float>(kStarDirY[k] / 3);
+        stars_.push_back(star);
+    }
+}
+
+void GameLogic::UpdateStarParticle(float dt) {
+    const float f = dt * 10;
+    for (auto it = stars_.begin(); it != stars_.end();) {
+        ParticleStar& star = *it;
+        if (star.x == kStarTargetX) {
+            star.sprite->removeFromParentAndCleanup(true);
+            it = stars_.erase(it);
+            continue;
+        }
+        const int x = static_cast<int>(star.x);
+        int nx = static_cast<int>(star.x + star.vx * f);
+        int ny = static_cast<int>(star.y + star.vy * f);
+        if (star.age > kStarBurstAge && std::abs(kStarTargetX - nx) >= std::abs(kStarTargetX - x)) {
+            nx = kStarTargetX;
+            ny = kStarTargetY;
+        }
+        star.x = static_cast<float>(nx);
+        star.y = static_cast<float>(ny);
+        star.sprite->setPosition(engine::Point(star.x, star.y));
+        star.age += f >= 0.5f ? 3 : f >= 0.33f ? 2 : 1;
+        star.vx += star.ax;
+        star.vy += star.ay;
+        if (star.age == kStarBurstAge) {
+            star.vx = static_cast<float>(kStarTargetX - nx) / 8;
+            star.vy = static_cast<float>(kStarTargetY - ny) / 8;
+            star.ax = star.vx / 8;
+            star.ay = star.vy / 8;
+        } else if (star.age > kStarBurstAge) {
+            star.sprite->setScale(std::max(kStarSmallest, star.sprite->getScale() * kStarShrink));
+        }
+        const int d = std::abs(kStarTargetX - nx) + std::abs(kStarTargetY - ny);
+        if (d < kStarFadeDistance) star.sprite->setOpacity(static_cast<uint8_t>(d + kStarFadeBase));
+        ++it;
+    }
 }

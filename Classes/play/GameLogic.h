@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -14,12 +15,16 @@
 #include "play/GameOption.h"
 #include "play/JewelType.h"
 
+namespace bi {
+class RankingInfo;
+}
 namespace engine {
 class Sprite;
 }
 namespace zolt::test {
 class GameLogicProbe;
 }
+class FocusLayer;
 class GameLayer;
 class JewelNode;
 class JewelTableLayer;
@@ -37,8 +42,29 @@ public:
         int age = 0;
     };
 
+    // What one pop request did, for observers: the request (game time, state, cell, type and the
+    // cell's group value as the last valuation left it), then the logic after it.
+    struct PopRecord {
+        int time = 0;
+        int state = 0;
+        int x = 0, y = 0;
+        int type = 0;
+        int value = 0;
+        unsigned raw = 0;
+        int combo = 0;
+        bool fever = false;
+        int gauge = 0;
+        // The panda ending's points rather than a pop request.
+        bool panda = false;
+    };
+    using PopObserver = std::function<void(const PopRecord&)>;
+
     // The one game logic, created on first use.
     static GameLogic* instance();
+    ~GameLogic() override;
+
+    // Hears every pop request and the panda ending's points; an empty function stops it.
+    void SetPopObserver(PopObserver observer) { pop_observer_ = std::move(observer); }
 
     // ---- Views. A view unregisters itself when it is destroyed.
     void SetGameLayer(GameLayer* layer) { game_layer_ = layer; }
@@ -47,6 +73,38 @@ public:
     JewelTableLayer* jewel_table_layer() const { return jewel_table_layer_; }
     // Opens the game's pause popup when a game is on screen; otherwise nothing.
     void PauseByAppEnterBackground();
+
+    // ---- The game's course.
+    // A new game on the registered board: everything of the last game zeroed, the board filled
+    // and checked; the count-down state, with the running state to come.
+    void GameStart();
+    // The count-down's last step; with the fever item the game starts in fever at combo 8.
+    void SetPreRunning();
+    // Every frame: the clock, the stars, the timer display and the hint, by state.
+    void Update(float dt);
+    void Pause();
+    // Asks for the pause popup at the next Resume.
+    void PauseAfterCurrentState();
+    void Resume();
+    void QuitGame();
+    FocusLayer* GetFocusLayer() const;
+    void UpdateRunning();
+    void UpdateGameTimeUp();
+    void UpdateLastZoltState();
+    void UpdateHyperEnding();
+    void UpdateFocusTool();
+    // Best score, rank, overtaken players, log line, result request and next scene.
+    void GameEndProcess();
+    void SendGameResult();
+    void SendGameResultFinished();
+    void LeaveLogGameEndprocess(int score);
+    // The panda ending: starts it, and adds its points and ends the game at its end.
+    void ZoltProcessPandaCoin();
+    void FinishPandaZolt();
+    // Stars of a popped jewel from its cell position, and their flight every frame.
+    void AddBlockParticle(float px, float py, JewelType type);
+    void UpdateStarParticle(float dt);
+    const std::vector<ParticleStar>& stars() const { return stars_; }
 
     // ---- Items and their price.
     // The items of the coming game; kept until replaced, so a restarted game has the same ones.
@@ -121,10 +179,25 @@ public:
     int max_combo() const { return max_combo_; }
     int gauge() const { return gauge_; }
     bool is_fever() const { return fever_; }
+    int miss_count() const { return miss_count_; }
+    bool pause_requested() const { return pause_request_; }
+    int hyper_clock() const { return hyper_clock_; }
+    bool hint_shown() const { return hint_shown_; }
+
+    // ---- The last game's result, readable until the next end.
+    // The players overtaken: copies kept here, so a later ranking reply leaves them valid.
+    const std::vector<bi::RankingInfo*>& looser_list() const { return looser_list_; }
+    bool is_high_score() const { return is_high_score_; }
+    bool is_rank_up() const { return is_rank_up_; }
+    int my_rank() const { return my_rank_; }
+    int last_score() const { return last_score_; }
 
 private:
     friend class zolt::test::GameLogicProbe;
     GameLogic();
+    void ClearLooserList();
+    void NotifyPop(const PopRecord& before);
+    void ZoltProcessRequest(JewelNode* jewel);
 
     GameLayer* game_layer_ = nullptr;
     GameOption game_option_;
@@ -149,6 +222,9 @@ private:
     int jewel_value_[kBoardCells] = {};
     bool on_board_[JEWEL_TYPE_COUNT] = {};
     std::vector<ParticleStar> stars_;
+    std::vector<bi::RankingInfo*> looser_list_;
+    std::vector<bi::RankingInfo*> looser_copies_;  // owned
+    PopObserver pop_observer_;
     bool is_high_score_ = false;
     bool is_rank_up_ = false;
     int32_t my_rank_ = 0;

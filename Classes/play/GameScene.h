@@ -1,10 +1,18 @@
 #pragma once
-// The game screen: the board, its clock and the start count-down.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The game screen: the game layer, and over it the ready/start count-down (none at the
+// tutorial's first game, whose overlay starts the game).
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class GameScene : public StandInScene<GameScene, SCENE_GAME> {
+class GameLayer;
+
+class GameScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "GameScene";
+    static GameScene* create();
+    bool init() override;
+
+    GameLayer* game_layer() const { return game_layer_; }
+
+private:
+    GameLayer* game_layer_ = nullptr;  // child of this
 };

@@ -2,6 +2,9 @@
 
 #include "DovraLib/src/CreateDovraObject.h"
 #include "DovraLib/src/SwfAni.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ProgressActions.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "play/GameLogic.h"
 #include "play/JewelRes.h"
@@ -23,6 +26,8 @@ const char* AnimationOf(JewelType type) {
             return nullptr;
     }
 }
+
+const float kPaintCoverSeconds = 0.02f;
 
 engine::Sprite* LookSprite(const char* file) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -76,4 +81,22 @@ void JewelNode::Zolt() {
     JewelTableLayer* board = logic->jewel_table_layer();
     if (!board || board->GetJewelNode(x_, y_) != this) return;
     logic->ZoltProcess(this);
+}
+
+void JewelNode::PaintingAnimation(float delay, JewelType type, const engine::Point& midpoint,
+                                  const engine::Point& rate) {
+    if (type_ == type) return;
+    const bool fever = IsNormalJewelType(type_) && GameLogic::instance()->is_fever();
+    engine::Sprite* old = LookSprite(fever ? GetFeverJewelResName(type_) : GetJewelResName(type_));
+    engine::ProgressTimer* cover = old ? engine::ProgressTimer::create(old) : nullptr;
+    set_type(type);
+    if (!cover) return;
+    cover->setType(engine::ProgressTimer::Type::Bar);
+    cover->setMidpoint(midpoint);
+    cover->setBarChangeRate(rate);
+    cover->setPercentage(100);
+    cover->setAnchorPoint(engine::Point(0, 0));
+    addChild(cover);
+    cover->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                              engine::ProgressFromTo::create(kPaintCoverSeconds, 100, 0)));
 }

@@ -30,6 +30,11 @@ public:
     // A timed pop: asks the logic to pop this jewel when it still lies in its cell of the
     // logic's board (it may have been cleared meanwhile).
     void Zolt();
+    // The paint's spread over this jewel: the jewel takes the colour at once, covered by its old
+    // look, which shrinks away toward the midpoint side in 0.02 s after the delay. Nothing when
+    // it already has the colour.
+    void PaintingAnimation(float delay, JewelType type, const engine::Point& midpoint,
+                           const engine::Point& rate);
     // The sprite of the look, or none for an animated look.
     engine::Sprite* image() const { return image_; }
 

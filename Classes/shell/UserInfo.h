@@ -108,6 +108,11 @@ public:
     int32_t GetFriendCount() const { return friend_count_; }
     void UpdateRankingInfoList(bi::RankingInfoList* list);
     void UpdateWeeklyRankingInfoList(bi::RankingInfoList* list);
+    // Test seam: both lists taken as they stand (no animals, no own row added); null empties.
+    void SetRankingListsAsTheyStand(bi::RankingInfoList* friends, bi::RankingInfoList* weekly) {
+        ranking_list_.reset(friends);
+        weekly_ranking_list_.reset(weekly);
+    }
     void SetAnimalRankingInfoList(bi::RankingInfoList* list);
     bi::RankingInfo* FindMyRanking();
     bi::RankingInfo* FindMyRankingInWeeklyLeague();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/LargestGroupPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/input/InputQueue.h"
@@ -20,9 +21,11 @@
 #include "engine/render/GLView.h"
 #include "engine/services/AudioEngine.h"
 #include "play/GameLogic.h"
+#include "play/GameScene.h"
 #include "play/JewelNode.h"
 #include "play/JewelTableLayer.h"
 #include "shell/RandomWrapper.h"
+#include "shell/Tutorial.h"
 #include "support/HeadlessFrame.h"
 #include "support/game/GameHarness.h"
 #include "support/game/GameLogicProbe.h"
@@ -159,5 +162,53 @@ void BM_PlayMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayMinute)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same minute through the whole game scene: count-down, head-up display, effects, stars and
+// hint, the largest-group player tapping every 16 frames, up to time-up.
+void BM_PlayScene(benchmark::State& state) {
+    const bool gl = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StartBoard(gl, state)) return;
+        engine::Director* d = engine::Director::getInstance();
+        Tutorial::instance()->saveState(4, 27);
+        GameLogicProbe::Reset();
+        RandomWrapper::instance()->Seed(1);
+        GameScene* scene = GameScene::create();
+        d->replaceScene(scene);
+        d->stepFrame(kFrame);
+        GameLogic* logic = GameLogic::instance();
+        autoplay::LargestGroupPlayer player;
+        state.ResumeTiming();
+        double total = 0;
+        double worst = 0;
+        int frames = 0;
+        for (; frames < 6000 && logic->game_state() != GAME_STATE_TIME_UP; ++frames) {
+            if (JewelTableLayer* board = logic->jewel_table_layer()) {
+                if (auto cell = player.NextTap(*logic, *board))
+                    d->getInputQueue()->tap(engine::Point(50 + 90 * cell->x, 192 + 90 * cell->y));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (gl)
+                zolt::bench::DrawFrame(kFrame);
+            else
+                d->stepFrame(kFrame);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        state.counters["frames"] = frames;
+        state.counters["total_ms"] = total;
+        state.counters["mean_frame_ms"] = total / std::max(frames, 1);
+        state.counters["worst_frame_ms"] = worst;
+        state.counters["frame_budget_ms"] = 16.7;
+        state.counters["score"] = logic->score(false);
+        state.PauseTiming();
+        StopBoard();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayScene)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(GameApplicationTest, BackgroundPausesAndForegroundResumesWhatWasOn) {
         takeAudioCalls();
 
         app->applicationDidEnterBackground();
-        EXPECT_EQ(takeMusicOps(), std::vector<std::string>{"pauseBackgroundMusic"});
+        // In the game the pause popup pauses the game music too.
+        EXPECT_EQ(takeMusicOps(), std::vector<std::string>(c.game ? 2 : 1, "pauseBackgroundMusic"));
         EXPECT_FALSE(director()->isAnimating());
         EXPECT_TRUE(director()->isPaused());
 
@@ -90,6 +91,7 @@ TEST_F(GameApplicationTest, BackgroundPausesAndForegroundResumesWhatWasOn) {
         EXPECT_TRUE(director()->takeZeroDeltaRequest());  // the time away never reaches the game
         EXPECT_EQ(runningSceneType(), c.game ? SCENE_GAME : SCENE_RANKING);
     }
+    takeMessageBoxes();  // the game screen's animations are not in this test's resources
     SoundSystem::setBGMEnabled(true);
 }
 

@@ -380,6 +380,28 @@ TEST_F(DevServerTest, GameStartSpendsHeartAndItemPriceOnTheServer) {
     EXPECT_EQ(Find(uid_).money, 10);
 }
 
+TEST_F(DevServerTest, GameFinishedKeepsTheBestScoreAndRecordsTheScore) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    const int32_t best = Find(uid_).score;
+    auto finished = [&](int32_t score) {
+        bp::PmRequestGameFinished req;
+        req.set_game_id(bi::kLomariZolt);
+        req.set_uid(uid_);
+        req.set_score(score);
+        bp::PmResponseGameFinished res;
+        return ParseReply(Exchange(server_->gamePort(), Request(req, uid_, ++sequence_, token_)), &res);
+    };
+    ASSERT_TRUE(finished(best + 1000));
+    EXPECT_EQ(Find(uid_).score, best + 1000);
+    ASSERT_TRUE(finished(best + 10));  // a lower score keeps the best
+    EXPECT_EQ(Find(uid_).score, best + 1000);
+    std::ifstream in(dir_ + "/record.jsonl");
+    std::stringstream record;
+    record << in.rdbuf();
+    EXPECT_NE(record.str().find("\"result\":\"score " + std::to_string(best + 10) + "\""), std::string::npos)
+        << record.str();
+}
+
 TEST_F(DevServerTest, NoticeListGivesTwoNoticesOneWithoutIdAndAnEventEntry) {
     ASSERT_TRUE(Login(kUser, kPassword).success());
     bp::PmRequestNoticeList req;

@@ -159,6 +159,7 @@ TEST_F(TutorialTest, MovingOnFollowsTheScript) {
         // Only the first step stores the player's nickname.
         EXPECT_EQ(store()->getStringForKey("tuto_name"), r.state == 1 && r.step == 0 ? "Player" : "Nick");
     }
+    takeMessageBoxes();  // the game screen's animations are not in this test's resources
 }
 
 TEST_F(TutorialTest, ResumingOpensTheScreenOfTheStoredStage) {
@@ -214,6 +215,7 @@ TEST_F(TutorialTest, AFreshInstallStartsAtTheWelcomeScreenAndARestartResumes) {
     tutorial()->finishTutorial();
     EXPECT_FALSE(tutorial()->state());
     EXPECT_EQ(stored(), std::make_pair(4, 27));
+    takeMessageBoxes();  // the game screen's animations are not in this test's resources
 }
 
 TEST_F(TutorialTest, SkippingKeepsTheNicknameAndOpensTheSignUp) {

@@ -126,6 +126,7 @@ TEST_F(KeyBackTest, BackReturnsToTheHubEvenWithAPopupOpenAndTheGameIgnoresIt) {
     EXPECT_EQ(runningSceneType(), SCENE_GAME);
     EXPECT_TRUE(questions().empty());
     EXPECT_EQ(endRequests(), 0);
+    takeMessageBoxes();  // the game screen's animations are not in this test's resources
 }
 
 }  // namespace
