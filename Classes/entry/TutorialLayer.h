@@ -2,7 +2,11 @@
 // The first-run tutorial's overlay over the screens it drives. Stand-in until the overlay is
 // built: it draws nothing and only records which chain was started.
 
+#include <string>
+
 #include "engine/nodes/Layer.h"
+
+class GashaSelectBox;
 
 class TutorialLayer : public engine::Layer {
 public:
@@ -11,7 +15,19 @@ public:
     // The sign-up chain on the login form.
     void startSignup() { ++signup_starts_; }
     int signup_starts() const { return signup_starts_; }
+    // The chains of the ranking hub and game preparation.
+    void startRankViewA() { started_ = "RankViewA"; }
+    void startRankViewB() { started_ = "RankViewB"; }
+    void startRankViewC() { started_ = "RankViewC"; }
+    void startRankViewD() { started_ = "RankViewD"; }
+    void startHeartRunOut() { started_ = "HeartRunOut"; }
+    void progressHeartRunOut2() { started_ = "HeartRunOut2"; }
+    void startItemViewA() { started_ = "ItemViewA"; }
+    void startItemViewB(GashaSelectBox*) { started_ = "ItemViewB"; }
+    // The last of those chains started, "" for none.
+    const std::string& started() const { return started_; }
 
 private:
     int signup_starts_ = 0;
+    std::string started_;
 };
