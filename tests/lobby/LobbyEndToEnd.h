@@ -4,8 +4,6 @@
 // client showed. The platform calls are read through the fixture, so the same flow runs on the
 // recording backend and on the Java stand-in.
 
-#include <filesystem>
-
 #include "LobbyHarness.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevState.h"
@@ -20,7 +18,7 @@
 #include "lobby/RankingListViewItem.h"
 #include "play/GameLogic.h"
 #include "shell/SceneManager.h"
-#include "support/game/NetHarness.h"
+#include "support/game/DevServerHarness.h"
 #include "widgets/ListView.h"
 #include "widgets/NumberNode.h"
 
@@ -29,30 +27,18 @@ namespace zolt::test {
 constexpr char kUser[] = "zolt_dev";
 constexpr char kPassword[] = "zolt-dev-pass";
 
-class LobbyEndToEndBase : public NetHarness {
+class LobbyEndToEndBase : public DevServerHarness {
 protected:
     void SetUp() override {
-        NetHarness::SetUp();
+        DevServerHarness::SetUp();
         if (!useGeneratedResources()) GTEST_SKIP() << "no generated resource tree";
         PrepareLobbyModel();
         SceneManager::SetCreateFunction(SCENE_RANKING, nullptr);
         SceneManager::SetCreateFunction(SCENE_GAME_READY, nullptr);
-        dir_ = writableDir() + "devserver";
-        std::filesystem::create_directories(dir_);
-        dev_ = std::make_unique<devserver::DevServer>();
-        devserver::DevServerOptions o;
-        o.statePath = dir_ + "/state.db";
-        o.workDir = dir_;
-        o.clock = [this] { return static_cast<int64_t>(clock().wallTime()); };
-        o.log = [](const std::string&) {};
-        std::string error;
-        ASSERT_TRUE(dev_->Start(o, &error)) << error;
-        CSingleton<MobileNetwork>::Get()->Init("127.0.0.1", dev_->gamePort(), ZoltNetworkErrorCallbackFunc);
     }
     void TearDown() override {
-        dev_.reset();
         ClearPlayerModel();
-        NetHarness::TearDown();
+        DevServerHarness::TearDown();
         TextManager::instance()->Init();
     }
     bool login() {
@@ -79,14 +65,11 @@ protected:
     virtual std::vector<std::string> platformCalls() { return platform().calls(); }
     virtual void clearPlatformCalls() { platform().clearCalls(); }
     void RunLobbyFlow();
-
-    std::string dir_;
-    std::unique_ptr<devserver::DevServer> dev_;
 };
 
 inline void LobbyEndToEndBase::RunLobbyFlow() {
     // Seeded players have no gold: give some.
-    dev_->WithState([](devserver::DevState& s) {
+    dev().WithState([](devserver::DevState& s) {
         devserver::Player p;
         ASSERT_TRUE(s.FindPlayerById(kUser, &p));
         p.cash = 3;
@@ -132,7 +115,7 @@ inline void LobbyEndToEndBase::RunLobbyFlow() {
         }
     ASSERT_TRUE(stepUntil([&] {
         bool booked = false;
-        dev_->WithState([&](devserver::DevState& s) {
+        dev().WithState([&](devserver::DevState& s) {
             for (const devserver::HeartMessageRow& m : s.HeartMessages(fuid))
                 booked = booked || m.from_uid == me;
         });
