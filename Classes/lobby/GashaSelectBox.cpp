@@ -321,7 +321,7 @@ void GashaSelectBox::ReleaseDrawHolds() {
 }
 
 void GashaSelectBox::onExit() {
-    if (drawing_ && !finished_) {
+    if (!finished_ && (drawing_ || own_reference_)) {
         drawing_ = false;
         ReleaseDrawHolds();
     }
