@@ -28,7 +28,7 @@ namespace {
 
 using gameserver::ServerReply;
 
-constexpr int64_t kMe = 1000;
+constexpr int64_t kMe = 5000;
 // Sunday 2013-05-19 00:00:00 and Saturday 2013-05-25 23:59:59, UTC (the harness's local time).
 constexpr std::time_t kSunday = 1368921600;
 constexpr std::time_t kSaturdayEnd = 1369526399;
@@ -223,8 +223,8 @@ TEST_F(RankingHubTest, TheEventButtonOpensTheEventOrSaysThereIsNone) {
 }
 
 TEST_F(RankingHubTest, SendingAHeartPaysEightAndStartsTheWaitInBothLists) {
-    SetFriendsRanking({{2001, 30}, {999, 20}, {kMe, 5}}, 2);
-    SetWeeklyRanking({{2001, 30}, {2002, 25}, {kMe, 5}});
+    SetFriendsRanking({{1000, 30}, {999, 20}, {kMe, 5}}, 2);
+    SetWeeklyRanking({{1000, 30}, {2002, 25}, {kMe, 5}});
     RankingLayer* hub = openHub();
     ASSERT_NE(hub, nullptr);
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(RankingHubTest, SendingAHeartPaysEightAndStartsTheWaitInBothLists) {
         int64_t uid;
         bool sent;
     } cases[] = {
-        {"friends ranking", 1, 2001, true},
+        {"friends ranking, uid 1000", 1, 1000, true},
         {"weekly league", 2, 2002, true},
         {"below 1000", 1, 999, false},
     };
