@@ -3,7 +3,11 @@
 // built: it draws nothing; the sign-up chain only counts its starts, and the first game's start
 // starts the game with its music and hint, as the overlay does once its first texts are read.
 
+#include <string>
+
 #include "engine/nodes/Layer.h"
+
+class GashaSelectBox;
 
 class TutorialLayer : public engine::Layer {
 public:
@@ -14,7 +18,19 @@ public:
     int signup_starts() const { return signup_starts_; }
     // Starts and resumes the game, starts the game music, shows the hint.
     void startPlayA();
+    // The chains of the ranking hub and game preparation.
+    void startRankViewA() { started_ = "RankViewA"; }
+    void startRankViewB() { started_ = "RankViewB"; }
+    void startRankViewC() { started_ = "RankViewC"; }
+    void startRankViewD() { started_ = "RankViewD"; }
+    void startHeartRunOut() { started_ = "HeartRunOut"; }
+    void progressHeartRunOut2() { started_ = "HeartRunOut2"; }
+    void startItemViewA() { started_ = "ItemViewA"; }
+    void startItemViewB(GashaSelectBox*) { started_ = "ItemViewB"; }
+    // The last of those chains started, "" for none.
+    const std::string& started() const { return started_; }
 
 private:
     int signup_starts_ = 0;
+    std::string started_;
 };

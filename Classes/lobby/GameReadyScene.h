@@ -1,10 +1,11 @@
 #pragma once
-// The game preparation screen: items and the start button.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The game preparation screen (scene 5): one GameReadyLayer. Its back key returns to the hub.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class GameReadyScene : public StandInScene<GameReadyScene, SCENE_GAME_READY> {
+class GameReadyScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "GameReadyScene";
+    static GameReadyScene* create();
+    // Tag 5 and the preparation layer.
+    bool init() override;
 };

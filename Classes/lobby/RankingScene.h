@@ -1,10 +1,11 @@
 #pragma once
-// The ranking hub.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The ranking hub (scene 2): one RankingLayer. Its back key asks whether to exit.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class RankingScene : public StandInScene<RankingScene, SCENE_RANKING> {
+class RankingScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "RankingScene";
+    static RankingScene* create();
+    // Tag 2 and the hub layer.
+    bool init() override;
 };

@@ -54,6 +54,24 @@ void ListView::addChild(engine::Node* child) {
     engine::Layer::addChild(child);
 }
 
+void ListView::addChild(engine::Node* child, int zOrder) {
+    if (auto* item = dynamic_cast<ListViewItem*>(child)) {
+        addChild(item);
+        if (item->getParent() == base_node_) base_node_->reorderChild(item, zOrder);
+        return;
+    }
+    engine::Layer::addChild(child, zOrder);
+}
+
+void ListView::addChild(engine::Node* child, int zOrder, int tag) {
+    if (auto* item = dynamic_cast<ListViewItem*>(child)) {
+        addChild(item, zOrder);
+        if (item->getParent() == base_node_) item->setTag(tag);
+        return;
+    }
+    engine::Layer::addChild(child, zOrder, tag);
+}
+
 void ListView::addChild(ListViewItem* item) {
     if (!item || item->getParent()) {
         engine::Layer::addChild(static_cast<engine::Node*>(item));  // the engine's refusal and log line

@@ -21,10 +21,12 @@ public:
     // Schedules Update every 0.033 s.
     virtual bool Init();
 
-    // A row goes into the base node, below the rows already there; any other node is added to
-    // the list as the engine adds children.
-    using engine::Layer::addChild;
+    // A row goes into the base node, below the rows already there (with a z order or tag too:
+    // the row's z order and tag are set, its place is the row order); any other node is added
+    // to the list as the engine adds children.
     void addChild(engine::Node* child) override;
+    void addChild(engine::Node* child, int zOrder) override;
+    void addChild(engine::Node* child, int zOrder, int tag) override;
     virtual void addChild(ListViewItem* item);
     // A row leaves the list; the rows below it move up into their places in 0.25 s. A node
     // that is not a row is removed by the node holding it (the base node or the list).

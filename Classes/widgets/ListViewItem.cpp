@@ -34,6 +34,14 @@ void ListViewItem::SetMenuDisabled(bool enabled) {
     }
 }
 
+void ListViewItem::removeFromParentAndCleanup(bool cleanup) {
+    if (ListView* list = OwningList()) {
+        list->removeChild(this, cleanup);
+        return;
+    }
+    engine::Node::removeFromParentAndCleanup(cleanup);
+}
+
 ListView* ListViewItem::OwningList() const {
     engine::Node* base = getParent();
     return base ? dynamic_cast<ListView*>(base->getParent()) : nullptr;

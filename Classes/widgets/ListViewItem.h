@@ -27,6 +27,10 @@ public:
     // A row at boundary is drawn with the owning list's scissor box switched on.
     void visit() override;
 
+    // A row of a list leaves through the list, so the rows below move up and the list forgets
+    // it; any other node leaves its parent as usual.
+    void removeFromParentAndCleanup(bool cleanup) override;
+
     // The list whose base node holds this row, or null.
     ListView* OwningList() const;
 

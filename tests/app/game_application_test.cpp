@@ -17,6 +17,7 @@
 #include "shell/SceneManager.h"
 #include "shell/SoundSystem.h"
 #include "support/game/GameHarness.h"
+#include "support/game/PlainScenes.h"
 #include "support/game/SceneLookup.h"
 #include "widgets/KeyBackClickExit.h"
 
@@ -69,6 +70,7 @@ TEST_F(GameApplicationTest, BackgroundPausesAndForegroundResumesWhatWasOn) {
         bool music;
     } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
     startGame();
+    SceneManager::SetCreateFunction(SCENE_RANKING, &PlainRankingScene);
     engine::Application* app = engine::Application::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.game ? "game" : "hub") + (c.music ? ", music on" : ", music off"));

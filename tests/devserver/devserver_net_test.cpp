@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "devserver/DevHandlers.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevState.h"
 #include "network/TarvoPacket.h"
@@ -140,12 +141,27 @@ protected:
         req.set_ranking_version(-1);
         return Request(req, uid_, sequence, token);
     }
-    std::string GameStartPacket(int32_t option) {
+    std::string GameStartPacket(int32_t option, int32_t gasha = 0) {
         bp::PmRequestGameStart req;
         req.set_game_id(bi::kLomariZolt);
         req.set_uid(uid_);
         req.set_option(option);
-        req.set_gasha_option(0);
+        req.set_gasha_option(gasha);
+        return Request(req, uid_, ++sequence_, token_);
+    }
+    std::string GashaPacket() {
+        bp::PmRequestGashaSelect req;
+        req.set_uid(uid_);
+        req.set_game_id(bi::kLomariZolt);
+        return Request(req, uid_, ++sequence_, token_);
+    }
+    std::string HeartSendPacket(int64_t fuid) {
+        bp::PmRequestHeartSendv1 req;
+        req.set_uid(uid_);
+        req.set_game_id(bi::kLomariZolt);
+        req.set_fuid(fuid);
+        req.set_type(1);
+        req.set_friend_type(bp::PmRequestHeartSendv1::kReal);
         return Request(req, uid_, ++sequence_, token_);
     }
     bp::PmResponseSignup Signup(const std::string& user, const std::string& password, int loginType) {
@@ -400,6 +416,68 @@ TEST_F(DevServerTest, GameFinishedKeepsTheBestScoreAndRecordsTheScore) {
     record << in.rdbuf();
     EXPECT_NE(record.str().find("\"result\":\"score " + std::to_string(best + 10) + "\""), std::string::npos)
         << record.str();
+}
+
+TEST_F(DevServerTest, AccountsAndFriendsHaveUidsFrom1000) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    EXPECT_GE(uid_, 1000);
+    server_->WithState([&](DevState& s) {
+        for (int64_t f : s.Friends(uid_)) EXPECT_GE(f, 1000);
+    });
+}
+
+TEST_F(DevServerTest, AHeartSentPaysTheSenderEightAndReachesTheFriendsBox) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    int64_t fuid = 0;
+    server_->WithState([&](DevState& s) { fuid = s.Friends(uid_).front(); });
+    const Player before = Find(uid_);
+    bp::PmResponseHeartSendv1 res;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), HeartSendPacket(fuid)), &res));
+    EXPECT_EQ(res.result_money(), before.money + 8);
+    EXPECT_EQ(Find(uid_).money, before.money + 8);
+    std::vector<HeartMessageRow> box;
+    server_->WithState([&](DevState& s) { box = s.HeartMessages(fuid); });
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.back().from_uid, uid_);
+    EXPECT_EQ(box.back().type, 100);
+    // An unknown friend: nothing paid or booked.
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), HeartSendPacket(987654)), &res));
+    EXPECT_EQ(Find(uid_).money, before.money + 8);
+}
+
+TEST_F(DevServerTest, AGashaCostsOneGoldAndItsItemIsFreeAtTheNextStart) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    bp::PmResponseGashaSelect res;
+    // Without gold: item 0, nothing spent.
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GashaPacket()), &res));
+    EXPECT_EQ(res.gasha_result().game_item_type(), bi::kGameItemNull);
+    EXPECT_EQ(res.gasha_result().cash(), 0);
+    server_->WithState([&](DevState& s) {
+        Player p;
+        s.FindPlayer(uid_, &p);
+        p.cash = 2;
+        s.UpdatePlayer(p);
+    });
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GashaPacket()), &res));
+    const int item = res.gasha_result().game_item_type();
+    EXPECT_GE(item, 1);
+    EXPECT_LE(item, 8);
+    EXPECT_EQ(res.gasha_result().cash(), 1);
+    EXPECT_EQ(Find(uid_).cash, 1);
+    int pending = -1;
+    server_->WithState([&](DevState& s) { pending = s.PendingGasha(uid_); });
+    EXPECT_EQ(pending, item);
+
+    // The start charges the bought item (1) and not the gasha's, and uses the gasha item up.
+    const int bought = item == 1 ? 2 : 1;
+    const Player before = Find(uid_);
+    bp::PmResponseGameStart start;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), GameStartPacket((1 << bought) | (1 << item), item)),
+                           &start));
+    EXPECT_TRUE(start.can_start());
+    EXPECT_EQ(Find(uid_).money, before.money - ItemPrice(bought));
+    server_->WithState([&](DevState& s) { pending = s.PendingGasha(uid_); });
+    EXPECT_EQ(pending, 0);
 }
 
 TEST_F(DevServerTest, NoticeListGivesTwoNoticesOneWithoutIdAndAnEventEntry) {

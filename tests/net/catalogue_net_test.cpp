@@ -13,12 +13,17 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/UserDefault.h"
+#include "net/RetainedRef.h"
 #include "net/SendZoltPacket.h"
 #include "play/GameLogic.h"
 #include "protocol_zolt/packet.pb.h"
+#include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
 #include "support/game/NetHarness.h"
+#include "engine/base/Director.h"
+#include "lobby/GashaSelectBox.h"
 #include "lobby/PopupManager.h"
+#include "lobby/PopupSendHeart.h"
 
 namespace zolt::test {
 namespace {
@@ -60,6 +65,8 @@ struct Row {
     uint16_t responseCommand;  // the command the response message names for itself
     // Checks the body the call site wrote (rows with a call site).
     std::function<void(const gameserver::RecordedRequest&)> check;
+    // For call sites without a completion of their own: whether the reply has been handled.
+    std::function<bool()> handled;
 };
 
 const char kToken[20] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8};
@@ -92,7 +99,8 @@ Row Site(const char* name, uint16_t command, uint16_t replyCommand, bool overlay
             std::move(call),
             nullptr,
             static_cast<uint16_t>(Resp().command()),
-            std::move(check)};
+            std::move(check),
+            nullptr};
     row.reply = [reply] { return gameserver::ServerReply::Message(reply()); };
     return row;
 }
@@ -169,6 +177,62 @@ Row GameStartSite() {
         });
 }
 
+// The gasha box's draw request, from a box in the running scene.
+Row GashaSite() {
+    static RetainedRef<GashaSelectBox> box;
+    Row row = Site<bp::PmResponseGashaSelect>(
+        "gasha", 28, 29, true,
+        [](int*, bool*) {
+            Tutorial::instance()->saveState(4, 27);  // during the tutorial the box sends nothing
+            box = RetainedRef<GashaSelectBox>(GashaSelectBox::create());
+            engine::Director::getInstance()->getRunningScene()->addChild(box.get());
+            box->ServerGashaRequest();
+        },
+        [] {
+            bp::PmResponseGashaSelect r;
+            FillRequired(&r);
+            r.mutable_gasha_result()->set_game_item_type(bi::kGameItemShield);
+            return r;
+        },
+        [](const gameserver::RecordedRequest& request) {
+            const auto body = Body<bp::PmRequestGashaSelect>(request);
+            EXPECT_EQ(body.uid(), kPlayerUid);
+            EXPECT_EQ(body.game_id(), bi::kLomariZolt);
+            EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("selected_gasha"),
+                      bi::kGameItemShield);
+            box = RetainedRef<GashaSelectBox>();
+        });
+    row.handled = [] { return box && box->answered(); };
+    return row;
+}
+
+// The heart popup's Yes for a weekly-league friend.
+Row HeartSendSite() {
+    Row row = Site<bp::PmResponseHeartSendv1>(
+        "heart send", 64, 65, false,
+        [](int*, bool*) {
+            PopupSendHeart* popup = PopupSendHeart::create();
+            popup->set_fuid(2001);
+            popup->set_friend_type(2);
+            engine::Director::getInstance()->getRunningScene()->addChild(popup);
+            popup->YesButtonClick(nullptr);
+        },
+        [] {
+            bp::PmResponseHeartSendv1 r;
+            FillRequired(&r);
+            return r;
+        },
+        [](const gameserver::RecordedRequest& request) {
+            const auto body = Body<bp::PmRequestHeartSendv1>(request);
+            EXPECT_EQ(body.uid(), kPlayerUid);
+            EXPECT_EQ(body.fuid(), 2001);
+            EXPECT_EQ(body.type(), 1);
+            EXPECT_EQ(body.friend_type(), bp::PmRequestHeartSendv1::kWeeklyLeague);
+        });
+    row.handled = [] { return PacketReceiverNode::instance()->PendingCount() == 0; };
+    return row;
+}
+
 Row NoticeListSite() {
     return Site<bp::PmResponseNoticeList>(
         "notice list", 16, 17, false,
@@ -188,7 +252,7 @@ Row NoticeListSite() {
 template <class Req, class Resp>
 Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay) {
     Row row{name,   command, replyCommand, overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command()),
-            nullptr};
+            nullptr, nullptr};
     row.send = [overlay](int* calls, bool* overlayGone) {
         Req request;
         FillRequired(&request);
@@ -209,7 +273,7 @@ std::vector<Row> Catalogue() {
     return {
         Zolt<bp::PmRequestUserInfoUpdate, bp::PmResponseUserInfoUpdate>("user info update", 52, 53, false),
         NoticeListSite(),
-        Zolt<bp::PmRequestGashaSelect, bp::PmResponseGashaSelect>("gasha", 28, 29, true),
+        GashaSite(),
         Zolt<bp::PmRequestGameHeartPurchase, bp::PmResponseGameHeartPurchase>("heart purchase", 14, 15, true),
         Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride share", 38, 39, true),
         Zolt<bp::PmRequestAccountMigration, bp::PmResponseAccountMigration>("migration", 60, 61, false),
@@ -220,7 +284,7 @@ std::vector<Row> Catalogue() {
         Zolt<bp::PmRequestSendPrideMessage, bp::PmResponseSendPrideMessage>("pride rank-up", 38, 39, false),
         Zolt<bp::PmRequestGameGoldPurchaseSync, bp::PmResponseGameGoldPurchaseSync>("gold sync", 50, 51,
                                                                                     true),
-        Zolt<bp::PmRequestHeartSendv1, bp::PmResponseHeartSendv1>("heart send", 64, 65, false),
+        HeartSendSite(),
         Zolt<bp::PmRequestLastWeek, bp::PmResponseLastWeek>("last week", 48, 49, true),
         ConnectSite(),
         GameStartSite(),
@@ -254,8 +318,13 @@ TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) 
         const size_t before = server.request_count();
         row.send(&calls, &overlayGone);
         EXPECT_EQ(node()->overlay() != nullptr, row.overlay);
-        ASSERT_TRUE(stepUntil([&] { return calls == 1 && server.request_count() > before; }));
-        EXPECT_TRUE(overlayGone);
+        if (row.handled) {
+            ASSERT_TRUE(stepUntil([&] { return server.request_count() > before && row.handled(); }));
+            EXPECT_EQ(node()->overlay(), nullptr);
+        } else {
+            ASSERT_TRUE(stepUntil([&] { return calls == 1 && server.request_count() > before; }));
+            EXPECT_TRUE(overlayGone);
+        }
         const gameserver::RecordedRequest request = server.requests()[before];
         if (row.check) row.check(request);
         EXPECT_EQ(request.header.uid, expectedUid);

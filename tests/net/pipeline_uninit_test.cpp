@@ -5,6 +5,7 @@
 #include "protocol_zolt/packet.pb.h"
 #include "shell/SceneManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/PlainScenes.h"
 #include "support/game/SceneLookup.h"
 
 namespace zolt::test {
@@ -14,6 +15,7 @@ class UninitialisedPipelineTest : public GameHarness {};
 
 TEST_F(UninitialisedPipelineTest, SendWithoutClientEndsInTheErrorScene) {
     ASSERT_EQ(CSingleton<MobileNetwork>::Get()->GetMobileClient(), nullptr);
+    SceneManager::SetCreateFunction(SCENE_RANKING, &PlainRankingScene);
     SceneManager::instance()->ChangeScene(SCENE_RANKING);
     step();
     bp::PmRequestRanking r;
@@ -21,7 +23,8 @@ TEST_F(UninitialisedPipelineTest, SendWithoutClientEndsInTheErrorScene) {
     r.set_uid(1);
     r.set_ranking_version(-1);
     bool called = false;
-    SendZoltPacket<bp::PmResponseRanking>(r, [&](bp::PmResponseRanking&) { called = true; }, true);
+    SendZoltPacket<bp::PmResponseRanking>(
+        r, [&](bp::PmResponseRanking&) { called = true; }, true);
     EXPECT_EQ(CSingleton<MobileSender>::Get()->PopRequest(), nullptr);
     step(2);
     ASSERT_NE(director()->getRunningScene(), nullptr);

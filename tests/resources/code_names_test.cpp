@@ -51,10 +51,6 @@ std::set<std::string> GeneratedFrames() {
     return frames;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST(CodeResourceNamesTest, EveryLiteralResourcePathIsGenerated) {
     const std::set<std::string> names = NamesInCode();
     ASSERT_FALSE(names.empty());
@@ -63,9 +59,6 @@ TEST(CodeResourceNamesTest, EveryLiteralResourcePathIsGenerated) {
     const std::set<std::string> written = {".log.filelist.dat", "contacts.dat"};
     for (const std::string& name : names) {
         if (written.count(name)) continue;
-        // The small item icons are frames of the gasha result sheet, which comes with the game
-        // preparation screen.
-        if (EndsWith(name, "_mini.png") || EndsWith(name, "_mini_gray.png")) continue;
         EXPECT_TRUE(fs::is_regular_file(fs::path(ZOLT_RESOURCE_DIR) / name) || frames.count(name)) << name;
     }
 }

@@ -68,6 +68,14 @@ TEST(ManifestTest, BadLinesNameFileLineAndReasonAndMakeNoEntry) {
         {"a.swf swf 12 3000 10", "bad size"},
         {"a.swf swf 12 10", "too few arguments"},
         {"a.png swf 12 10 10", "ends in .swf"},
+        {"f/list.plist plist 60 60", "too few arguments"},
+        {"f/list.png plist 60 60 a.png", "ends in .plist"},
+        {"f/list.plist plist 0 60 a.png", "bad size"},
+        {"f/list.plist plist 60 60 a.jpg", "plain name ending in .png"},
+        {"f/list.plist plist 60 60 d/a.png", "plain name ending in .png"},
+        {"f/list.plist plist 60 60 <a>.png", "plain name ending in .png"},
+        {"f/list.plist plist 60 60 a.png a.png", "listed twice"},
+        {"f/list.plist plist 600 60 a.png b.png c.png d.png e.png f.png g.png", "exceed"},
         {"good.png image 4 4", "already made by t.txt:1"},
         {"n/white_20.plist copy resources/text/a.txt",
          "already made by t.txt:2"},  // the digit font's frame list
@@ -96,11 +104,12 @@ TEST(ManifestTest, ReadsArgumentsCommentsAndEveryKind) {
               "text/a.txt copy resources/text/a.txt\n"
               "s/beep.mp3 tone 0.25\n"
               "n/yellow_brown_58_2.png digits\n"
-              "ani/x.swf swf 13 90 630\n");
+              "ani/x.swf swf 13 90 630\n"
+              "f/items.plist plist 60 50 a.png b.png c.png d.png e.png f.png g.png h.png i.png\n");
     m.addText("two.txt", "a.png image 2 2\n");
     ASSERT_EQ(1u, m.errors().size());
     EXPECT_EQ("two.txt:1: \"a.png\" is already made by one.txt:3", m.errors()[0].text());
-    ASSERT_EQ(6u, m.entries().size());
+    ASSERT_EQ(7u, m.entries().size());
 
     const ManifestEntry& a = m.entries()[0];
     EXPECT_EQ(Kind::Image, a.kind);
@@ -129,6 +138,15 @@ TEST(ManifestTest, ReadsArgumentsCommentsAndEveryKind) {
     EXPECT_EQ(13, swf.frames);
     EXPECT_EQ(90, swf.width);
     EXPECT_EQ(630, swf.height);
+    // A frame list: its sheet beside it, cells in rows of eight.
+    const ManifestEntry& list = m.entries()[6];
+    EXPECT_EQ(Kind::FrameList, list.kind);
+    EXPECT_EQ((std::vector<std::string>{"f/items.plist", "f/items.png"}), list.outputs());
+    ASSERT_EQ(9u, list.frameNames.size());
+    EXPECT_EQ("i.png", list.frameNames[8]);
+    EXPECT_EQ(420, list.cell(7).x);
+    EXPECT_EQ(0, list.cell(8).x);
+    EXPECT_EQ(50, list.cell(8).y);
 }
 
 TEST(ManifestTest, DigitFontNamesGiveHeightAndColours) {

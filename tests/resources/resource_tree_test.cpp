@@ -71,6 +71,21 @@ TEST(ResourceTreeTest, EveryManifestLineIsInTheTreeAndLoads) {
                 EXPECT_EQ(static_cast<float>(sheet.width), right);
                 break;
             }
+            case Kind::FrameList: {
+                // Every named frame at its cell of the sheet beside the list.
+                engine::DecodedImage sheet = decode(readTreeFile(e.outputs()[1]));
+                engine::FrameList list = frameList(bytes);
+                ASSERT_EQ(e.frameNames.size(), list.frames.size());
+                for (size_t i = 0; i < list.frames.size(); ++i) {
+                    const PixelRect cell = e.cell(i);
+                    EXPECT_EQ(e.frameNames[i], list.frames[i].name);
+                    EXPECT_EQ(static_cast<float>(cell.x), list.frames[i].x);
+                    EXPECT_EQ(static_cast<float>(cell.y), list.frames[i].y);
+                    EXPECT_LE(cell.x + cell.width, sheet.width);
+                    EXPECT_LE(cell.y + cell.height, sheet.height);
+                }
+                break;
+            }
             case Kind::Swf: {
                 std::unique_ptr<SwfData> data = parseSwf(bytes);
                 ASSERT_TRUE(data);

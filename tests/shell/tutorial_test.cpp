@@ -12,9 +12,11 @@
 #include "engine/base/UserDefault.h"
 #include "play/GameLogic.h"
 #include "shell/Logger.h"
+#include "shell/SceneManager.h"
 #include "shell/SceneType.h"
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
+#include "support/game/PlainScenes.h"
 #include "support/game/SceneLookup.h"
 
 using namespace zolt::test;
@@ -27,11 +29,14 @@ constexpr uint32_t kUnchangedItems = 1u << 1;  // the option every case starts w
 class TutorialTest : public GameHarness {
 protected:
     // The stages open the real screens: they build from the generated pictures, and the sign-up
-    // screen's channel login gets no answer, so no screen moves on by itself.
+    // screen's channel login gets no answer, so no screen moves on by itself. The hub and the
+    // preparation screen are hosts only: their own building would set the items.
     void SetUp() override {
         GameHarness::SetUp();
         if (!useGeneratedResources()) GTEST_SKIP() << "generated resources not built";
         platform().setAnswer("login.reply", "none");
+        SceneManager::SetCreateFunction(SCENE_RANKING, &PlainRankingScene);
+        SceneManager::SetCreateFunction(SCENE_GAME_READY, &PlainGameReadyScene);
     }
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
     Tutorial* tutorial() { return Tutorial::instance(); }

@@ -10,6 +10,7 @@
 #include "shell/TextManager.h"
 #include "support/game/GameHarness.h"
 #include "support/game/NodeLookup.h"
+#include "support/game/PlainScenes.h"
 #include "support/game/SceneLookup.h"
 #include "widgets/CommonBoxNode.h"
 #include "widgets/CommonButton.h"
@@ -35,6 +36,8 @@ class KeyBackTest : public GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
+        SceneManager::SetCreateFunction(SCENE_RANKING, &PlainRankingScene);
+        SceneManager::SetCreateFunction(SCENE_GAME_READY, &PlainGameReadyScene);
         writePng("blank.png", 640, 960);
         writePng("common_box_layer/default.png", 280, 251);
         writePng("common/menu_btn_small.png", 280, 110);

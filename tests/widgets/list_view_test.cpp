@@ -273,6 +273,38 @@ TEST_F(ListViewTest, AddingAndClearing) {
     EXPECT_FLOAT_EQ(BaseY(list), 200);
 }
 
+TEST_F(ListViewTest, RowsAddedWithAZOrderOrTagAndRowsLeavingByThemselvesGoThroughTheRowPath) {
+    ListView* list = MakeList(400);
+    ListViewItem* first = CreateDovraObject<ListViewItem>(engine::Size(200, 100));
+    ListViewItem* second = CreateDovraObject<ListViewItem>(engine::Size(200, 100));
+    ListViewItem* third = CreateDovraObject<ListViewItem>(engine::Size(200, 100));
+    list->addChild(first, 3);
+    list->addChild(second, 2, 77);
+    list->addChild(third);
+    ASSERT_EQ(list->get_item_vector(), (bc::vector<ListViewItem*>{first, second, third}));
+    for (ListViewItem* row : {first, second, third}) EXPECT_EQ(row->getParent(), list->base_node());
+    EXPECT_EQ(first->getZOrder(), 3);
+    EXPECT_EQ(second->getTag(), 77);
+    EXPECT_FLOAT_EQ(second->getPositionY(), -100);
+    EXPECT_FLOAT_EQ(list->total_height(), 300);
+
+    // A row removing itself leaves the list's rows, and the rows below move up.
+    second->retain();
+    second->removeFromParent();
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(list->get_item_vector(), (bc::vector<ListViewItem*>{first, third}));
+    EXPECT_FLOAT_EQ(list->total_height(), 200);
+    step(32);
+    EXPECT_FLOAT_EQ(third->getPositionY(), -100);
+    // A row outside any list leaves its parent as usual.
+    engine::Node* holder = engine::Node::create();
+    scene_->addChild(holder);
+    holder->addChild(second);
+    second->removeFromParent();
+    EXPECT_EQ(second->getParent(), nullptr);
+    second->release();
+}
+
 TEST_F(ListViewTest, StartAnimationDropsTheContentAndEasesItBack) {
     ListView* list = MakeList(400);
     std::vector<ListViewItem*> rows;

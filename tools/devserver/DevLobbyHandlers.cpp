@@ -30,14 +30,18 @@ bool Ranking(DevCall& call) {
     return true;
 }
 
-// Spends a heart and the chosen items' price when the player has both; refuses otherwise.
+// Spends a heart and the bought items' price when the player has both, as the client does: the
+// gasha's item is free, and the pending gasha item is used up. Refuses otherwise.
 bool GameStart(DevCall& call) {
     bp::PmRequestGameStart req;
     Player p;
     if (!req.ParseFromString(call.body) || req.uid() != call.uid || !call.state.FindPlayer(call.uid, &p))
         return false;
     RefillHearts(&p, call.now);
-    const int32_t price = OptionPrice(req.option());
+    int32_t bought = req.option();
+    if (req.gasha_option() >= 1 && req.gasha_option() <= 8) bought &= ~(1 << req.gasha_option());
+    const int32_t price = OptionPrice(bought);
+    call.state.SetPendingGasha(call.uid, 0);
     const bool canStart = p.heart >= 1 && p.money >= price;
     if (canStart) {
         if (p.heart == bi::kEnergyRefillMax) p.last_energy_inc_time = call.now;

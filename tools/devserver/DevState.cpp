@@ -18,6 +18,7 @@ namespace {
 // Every weekly league id lies above this base (the protocol's constant).
 constexpr int64_t kLeagueId = 100000001;
 constexpr int32_t kStartMoney = 1000;
+constexpr int64_t kFirstUid = 1000;
 constexpr int32_t kStartHeart = 5;
 
 // One prepared statement; values are bound, never spliced into the text.
@@ -85,7 +86,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS sessions (uid INTEGER PRIMARY KEY, token BLOB, last_sequence INTEGER, "
     "last_reply BLOB);"
     "CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY, path TEXT, body BLOB);"
-    "CREATE TABLE IF NOT EXISTS channel_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS channel_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -141,6 +143,7 @@ bool DevState::Open(const std::string& path, const std::string& seedFile, unsign
         *error = std::string("cannot create the state tables: ") + sqlite3_errmsg(db_);
         return false;
     }
+    gasha_draws_ = seed == 0 ? 1 : seed;
     Stmt count(db_, "SELECT COUNT(*) FROM players");
     if (count.Row() && count.Int(0) > 0) return true;
     return Seed(seedFile, seed, now, error);
@@ -148,11 +151,17 @@ bool DevState::Open(const std::string& path, const std::string& seedFile, unsign
 
 int64_t DevState::InsertPlayer(const std::string& user_id, const std::string& hash, const std::string& name,
                                int32_t channel, int32_t score, int32_t lastWeekScore, int64_t now) {
+    // Accounts and friends have uids of 1000 and more, as the client's heart sending expects.
+    int64_t uid = kFirstUid;
+    {
+        Stmt last(db_, "SELECT MAX(uid) FROM players");
+        if (last.Row() && last.Int(0) >= kFirstUid) uid = last.Int(0) + 1;
+    }
     Stmt s(db_,
-           "INSERT INTO players (user_id, password_hash, name, cash, level, exp, money, heart,"
+           "INSERT INTO players (uid, user_id, password_hash, name, cash, level, exp, money, heart,"
            " last_energy_inc_time, weekly_league_id, last_login_time, score, last_week_score, channel)"
-           " VALUES (?, ?, ?, 0, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
-    s.BindText(user_id).BindText(hash).BindText(name).Bind(kStartMoney).Bind(kStartHeart).Bind(now)
+           " VALUES (?, ?, ?, ?, 0, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.Bind(uid).BindText(user_id).BindText(hash).BindText(name).Bind(kStartMoney).Bind(kStartHeart).Bind(now)
         .Bind(kLeagueId).Bind(now).Bind(score).Bind(lastWeekScore).Bind(channel);
     if (!s.Run()) return 0;
     return sqlite3_last_insert_rowid(db_);
@@ -295,6 +304,28 @@ std::string DevState::ChannelTokenHash(const std::string& user_id) {
     Stmt s(db_, "SELECT token_hash FROM channel_tokens WHERE user_id = ?");
     s.BindText(user_id);
     return s.Row() ? s.Blob(0) : std::string();
+}
+
+bool DevState::AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type) {
+    Stmt s(db_, "INSERT INTO heart_messages (to_uid, from_uid, type) VALUES (?, ?, ?)");
+    return s.Bind(to_uid).Bind(from_uid).Bind(static_cast<int64_t>(type)).Run();
+}
+
+int32_t DevState::PendingGasha(int64_t uid) {
+    Stmt s(db_, "SELECT item FROM gasha WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row() ? static_cast<int32_t>(s.Int(0)) : 0;
+}
+
+bool DevState::SetPendingGasha(int64_t uid, int32_t item) {
+    Stmt s(db_, "INSERT OR REPLACE INTO gasha (uid, item) VALUES (?, ?)");
+    return s.Bind(uid).Bind(static_cast<int64_t>(item)).Run();
+}
+
+int32_t DevState::DrawGashaItem() {
+    // A small linear congruential generator: the same draws for the same seed on every host.
+    gasha_draws_ = gasha_draws_ * 1103515245u + 12345u;
+    return static_cast<int32_t>((gasha_draws_ >> 16) % 8) + 1;
 }
 
 std::vector<int64_t> DevState::Friends(int64_t uid) {

@@ -83,9 +83,16 @@ public:
     std::vector<int64_t> Friends(int64_t uid);
     std::vector<Player> League(int64_t league_id);
     std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
+    bool AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type);
     std::vector<PrideMessageRow> PrideMessages(int64_t to_uid);
     // kind 0: gold offers, 1: money offers, in their order.
     std::vector<PriceRow> Prices(int kind);
+
+    // The item the last gasha draw gave, kept until the next game start; 0 for none.
+    int32_t PendingGasha(int64_t uid);
+    bool SetPendingGasha(int64_t uid, int32_t item);
+    // An item 1..8 from the gasha's own generator, seeded with the server's seed.
+    int32_t DrawGashaItem();
 
     bool SaveSession(const Session& s);
     bool FindSession(int64_t uid, Session* out);
@@ -101,6 +108,7 @@ private:
                          int32_t channel, int32_t score, int32_t lastWeekScore, int64_t now);
 
     sqlite3* db_ = nullptr;
+    uint32_t gasha_draws_ = 1;  // the gasha generator's state
 };
 
 }  // namespace devserver

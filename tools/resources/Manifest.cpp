@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace zolt::resources {
@@ -115,8 +117,15 @@ std::vector<std::string> tokenize(const std::string& line) {
 
 }  // namespace
 
+PixelRect ManifestEntry::cell(size_t i) const {
+    const int column = static_cast<int>(i % kFrameListColumns);
+    const int row = static_cast<int>(i / kFrameListColumns);
+    return {column * width, row * height, width, height};
+}
+
 std::vector<std::string> ManifestEntry::outputs() const {
     if (kind == Kind::Digits) return {path, path.substr(0, path.size() - 4) + ".plist"};
+    if (kind == Kind::FrameList) return {path, path.substr(0, path.size() - 6) + ".png"};
     return {path};
 }
 
@@ -312,6 +321,42 @@ bool Manifest::parseLine(const std::vector<std::string>& tokens, ManifestEntry& 
         }
         if (e.height < kMinDigitHeight || e.height > kMaxDigitHeight) {
             reason = "digit font \"" + name + "\" needs a glyph height of 4 to 512 in its name";
+            return false;
+        }
+        return true;
+    }
+    if (kind == "plist") {
+        e.kind = Kind::FrameList;
+        if (argc < 3) {
+            reason = "too few arguments: plist W H FRAME...";
+            return false;
+        }
+        if (!endsWith(e.path, ".plist")) {
+            reason = "a frame list path ends in .plist";
+            return false;
+        }
+        if (!size(tokens[2], tokens[3], kMaxImageSide)) return false;
+        std::set<std::string> seen;
+        for (size_t i = 4; i < tokens.size(); ++i) {
+            const std::string& name = tokens[i];
+            if (!endsWith(name, ".png") || name.find('/') != std::string::npos ||
+                name.find_first_of("<>&\"'") != std::string::npos) {
+                reason = "frame name \"" + name + "\" must be a plain name ending in .png";
+                return false;
+            }
+            if (!seen.insert(name).second) {
+                reason = "frame \"" + name + "\" listed twice";
+                return false;
+            }
+            e.frameNames.push_back(name);
+        }
+        const int columns =
+            std::min<int>(static_cast<int>(e.frameNames.size()), ManifestEntry::kFrameListColumns);
+        const int rows = (static_cast<int>(e.frameNames.size()) + ManifestEntry::kFrameListColumns - 1) /
+                         ManifestEntry::kFrameListColumns;
+        if (static_cast<long>(columns) * e.width > kMaxImageSide ||
+            static_cast<long>(rows) * e.height > kMaxImageSide) {
+            reason = "the frames' sheet would exceed " + std::to_string(kMaxImageSide) + " pixels a side";
             return false;
         }
         return true;

@@ -13,7 +13,7 @@ namespace zolt::resources {
 
 using Colour = zolt::assets::Rgba;
 
-enum class Kind { Image, Copy, Tone, Digits, Swf };
+enum class Kind { Image, Copy, Tone, Digits, Swf, FrameList };
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;  // image pixels, origin top left
@@ -29,7 +29,7 @@ struct ManifestEntry {
     int line = 0;
     std::string path;  // relative to the resource root
     Kind kind = Kind::Image;
-    int width = 0, height = 0;  // image, swf
+    int width = 0, height = 0;  // image, swf; a frame list's cell
     int frames = 0;             // swf
     double seconds = 0;         // tone
     std::string source;         // copy: relative to the source root
@@ -38,9 +38,16 @@ struct ManifestEntry {
     bool plain = false;  // no name drawn
     std::vector<CutRect> rects;
     bool hasFrame = false;
-    PixelRect frame;  // cap insets whose surrounding borders are drawn
+    PixelRect frame;                      // cap insets whose surrounding borders are drawn
+    std::vector<std::string> frameNames;  // frame list: one cell each, in order
 
-    // Every file the line makes: its path, and for a digit font the frame list beside the sheet.
+    // A frame list's sheet: cells in rows of at most this many.
+    static constexpr int kFrameListColumns = 8;
+    // The cell of frame i in a frame list's sheet.
+    PixelRect cell(size_t i) const;
+
+    // Every file the line makes: its path, and for a digit font the frame list beside the sheet
+    // (for a frame list the sheet beside the list).
     std::vector<std::string> outputs() const;
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DigitFontMaker.h"
+#include "FrameListMaker.h"
 #include "ImageMaker.h"
 #include "SwfMaker.h"
 #include "ToneMaker.h"
@@ -57,6 +58,12 @@ bool ResourceGenerator::render(const ManifestEntry& e, std::vector<std::vector<u
         case Kind::Swf:
             files.push_back(makeSwf(e, text_));
             break;
+        case Kind::FrameList: {
+            FrameList list = makeFrameList(e, text_);
+            files.emplace_back(list.plist.begin(), list.plist.end());
+            files.push_back(std::move(list.png));
+            break;
+        }
     }
     for (const auto& f : files) {
         if (f.empty() && e.kind != Kind::Copy) {

@@ -14,6 +14,8 @@
 //   digits            a digit font "dir/F.png" and its frame list "dir/F.plist": frames F_0.png to
 //                     F_10.png (10 a comma) in one row, height and colours from F ("yellow_brown_58_2")
 //   swf FRAMES W H    a compressed SWF of W x H pixels that plays FRAMES frames
+//   plist W H FRAME...  a frame list "dir/F.plist" and its sheet "dir/F.png": one W x H cell per
+//                     frame name (in rows of 8), each cell with its name drawn on it
 #include <cstdio>
 #include <cstring>
 #include <fstream>

@@ -15,6 +15,7 @@
 #include "network/MobileSender.h"
 #include "shell/SceneManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/PlainScenes.h"
 #include "support/game/SceneLookup.h"
 #include "support/gameserver/FakeGameServer.h"
 
@@ -34,6 +35,10 @@ protected:
         settings.socket_timeout_ms = 2000;
         settings.idle_sleep_ms = 1;
         CSingleton<MobileSender>::Get()->SetSettings(settings);
+        // Scenes 2 and 5 host the pipeline without their screens, whose requests would change
+        // what the tests count; screen tests restore them (SetCreateFunction with null).
+        SceneManager::SetCreateFunction(SCENE_RANKING, &PlainRankingScene);
+        SceneManager::SetCreateFunction(SCENE_GAME_READY, &PlainGameReadyScene);
     }
     void TearDown() override {
         CSingleton<MobileNetwork>::Get()->Quit();

@@ -1,0 +1,5 @@
+#include "lobby/EventLayer.h"
+
+EventLayer* EventLayer::create() {
+    return engine::createDefault<EventLayer>();
+}

@@ -1,0 +1,5 @@
+#include "lobby/GoldPurchaseCommon.h"
+
+GoldPurchaseCommon* GoldPurchaseCommon::CreateGoldPurchaseLayer() {
+    return engine::createDefault<GoldPurchaseCommon>();
+}

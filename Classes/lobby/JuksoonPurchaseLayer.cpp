@@ -1,0 +1,5 @@
+#include "lobby/JuksoonPurchaseLayer.h"
+
+JuksoonPurchaseLayer* JuksoonPurchaseLayer::create() {
+    return engine::createDefault<JuksoonPurchaseLayer>();
+}
