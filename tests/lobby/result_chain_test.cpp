@@ -99,6 +99,37 @@ TEST_F(ResultChainTest, OkLeadsToLevelUpRankUpOrPreparationAndNeverLevelsPastThe
     EXPECT_EQ(runningSceneType(), SCENE_LEVEL_UP);
 }
 
+TEST_F(ResultChainTest, IconsFlyOnTimeAndTheHeaderCountsAtThreeSeconds) {
+    SetPlayer(kMe, 10, 100, 2, 0, 1, 10);
+    GameLogicProbe::SetRawScore(4951);
+    ResultScoreLayer* screen = show(ResultScoreLayer::create());
+    auto visible = [&](const char* image) {
+        int n = 0;
+        for (engine::Node* node : findByImage(screen, image)) n += node->isVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(findByImage(screen, "game/exp_icon.png").size(), 3u);
+    EXPECT_EQ(findByImage(screen, "game/juksoon_icon.png").size(), 3u);
+    struct Moment {
+        float at;
+        int exp, juksoon;
+        bool counting;  // the gauge has left 16 %
+    } moments[] = {
+        {1.45f, 1, 1, false}, {1.55f, 2, 1, false}, {2.05f, 3, 2, false},
+        {2.55f, 3, 3, false}, {2.95f, 3, 3, false}, {3.2f, 3, 3, true},
+    };
+    int frames = 1;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.at);
+        const int frame = static_cast<int>(m.at * 64);
+        step(frame - frames);
+        frames = frame;
+        EXPECT_EQ(visible("game/exp_icon.png"), m.exp);
+        EXPECT_EQ(visible("game/juksoon_icon.png"), m.juksoon);
+        EXPECT_EQ(screen->header_menu()->percent_number()->currentNumber() > 16u, m.counting);
+    }
+}
+
 TEST_F(ResultChainTest, LevelUpTakesTheEntryOffFillsHeartsAndGivesTheSameAsTheServer) {
     struct Case {
         int level, exp, hearts, channel;
