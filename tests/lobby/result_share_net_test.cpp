@@ -10,6 +10,7 @@
 #include "LobbyHarness.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/render/Sprite.h"
 #include "lobby/RankUpLayer.h"
 #include "lobby/RankUpShare.h"
 #include "protocol_zolt/packet.pb.h"
@@ -101,6 +102,18 @@ TEST_F(ResultShareNetTest, RankUpSendsOneSilentPrideRequestWithoutUidZero) {
     ASSERT_NE(open<RankUpLayer>(SCENE_RANK_UP), nullptr);
     settle();
     EXPECT_EQ(prideRequests().size(), 1u);
+}
+
+TEST_F(ResultShareNetTest, TheTutorialsRankUpSendsNoPrideMessage) {
+    server.On(pt::REQUEST_SEND_PRIDE_MESSAGE, ServerReply::Message(bp::PmResponseSendPrideMessage()));
+    GameLogicProbe::SetResult(2, 0, false, {Entry(7001, 100)});
+    Tutorial::instance()->saveState(2, 8);
+    RankUpLayer* screen = open<RankUpLayer>(SCENE_RANK_UP);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->friend_card(), nullptr);
+    EXPECT_EQ(findByImage(screen->friend_card(), "photo/17.png").size(), 1u);
+    settle();
+    EXPECT_TRUE(prideRequests().empty());
 }
 
 TEST_F(ResultShareNetTest, AFailedPrideTransportEndsInTheErrorSceneAndKeepsTheCredits) {
