@@ -27,6 +27,14 @@ public:
     void progressHeartRunOut2() { started_ = "HeartRunOut2"; }
     void startItemViewA() { started_ = "ItemViewA"; }
     void startItemViewB(GashaSelectBox*) { started_ = "ItemViewB"; }
+    // The chains of the result screens.
+    void startResultA() { started_ = "ResultA"; }
+    void startResultB() { started_ = "ResultB"; }
+    void startLevelupA() { started_ = "LevelupA"; }
+    void startRankupA() { started_ = "RankupA"; }
+    void startRankupB() { started_ = "RankupB"; }
+    void startHighScoreA() { started_ = "HighScoreA"; }
+    void startHighScoreB() { started_ = "HighScoreB"; }
     // The last of those chains started, "" for none.
     const std::string& started() const { return started_; }
 

@@ -15,16 +15,6 @@
 #include "widgets/CommonButton.h"
 #include "widgets/NumberNode.h"
 
-const int32_t kLevelExpTable[100] = {
-    0,     60,    200,   340,   510,   1100,  1150,  1300,  1450,  1700,  2000,  2300,  2500,  2600,  2700,
-    2800,  2900,  3000,  3100,  3200,  3300,  3400,  3500,  3600,  3700,  3800,  3879,  4072,  4466,  4702,
-    4940,  5019,  5478,  5751,  6024,  6845,  6938,  7313,  7688,  8063,  8438,  8460,  8820,  9180,  9540,
-    10080, 11328, 11904, 12480, 13056, 13632, 15096, 16116, 17136, 18156, 19176, 21384, 22464, 23544, 24624,
-    25704, 26784, 27864, 28944, 30024, 31104, 32184, 35112, 36252, 37392, 38532, 39672, 40812, 41952, 43092,
-    44232, 45372, 46512, 50160, 51360, 52560, 53760, 54960, 56160, 63096, 64416, 65736, 67056, 68376, 69696,
-    71016, 77268, 78678, 80088, 81498, 82908, 84318, 85728, 87138, 88548,
-};
-
 namespace {
 
 const NumberType kHeaderFont = NUMBER_TYPE_3;
@@ -163,8 +153,7 @@ void HeaderMenuLayer::AddJuksoonNumber(int64_t delta, bool animate, float second
 int HeaderMenuLayer::CalcExpPercent() {
     const bi::GameInfo* game = UserInfo::instance()->game_info();
     if (!game) return 0;
-    const int level = std::clamp<int>(game->level(), 0, 99);
-    const int64_t need = kLevelExpTable[level];
+    const int64_t need = LevelExp(game->level());
     if (need <= 0) return 0;
     const int64_t p = static_cast<int64_t>(game->exp()) * 100 / need;
     return static_cast<int>(std::clamp<int64_t>(p, 0, 100));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/nodes/Layer.h"
+#include "lobby/LevelTables.h"
 
 namespace engine {
 class Node;
@@ -20,9 +21,6 @@ enum HeaderMenuLayerTag {
     HEADER_MENU_GOLD = 1,
     HEADER_MENU_JUKSOON = 2,
 };
-
-// Experience at which level n levels up, levels 0..99.
-extern const int32_t kLevelExpTable[100];
 
 class HeaderMenuLayer : public engine::Layer {
 public:

@@ -1,10 +1,10 @@
 #pragma once
-// The new high-score screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The new best score screen (scene 9): one HighScoreLayer.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class HighScoreScene : public StandInScene<HighScoreScene, SCENE_HIGH_SCORE> {
+class HighScoreScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "HighScoreScene";
+    static HighScoreScene* create();
+    bool init() override;
 };

@@ -1,10 +1,10 @@
 #pragma once
-// The level-up screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The level-up screen (scene 8): one LevelUpLayer, which levels the player up as it opens.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class LevelUpScene : public StandInScene<LevelUpScene, SCENE_LEVEL_UP> {
+class LevelUpScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "LevelUpScene";
+    static LevelUpScene* create();
+    bool init() override;
 };

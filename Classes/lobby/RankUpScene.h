@@ -1,10 +1,10 @@
 #pragma once
-// The rank-up screen: the friends the player has overtaken.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The rank-up screen (scene 10, untagged): one RankUpLayer.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class RankUpScene : public StandInScene<RankUpScene, SCENE_RANK_UP, StandInTag::kUntagged> {
+class RankUpScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "RankUpScene";
+    static RankUpScene* create();
+    bool init() override;
 };

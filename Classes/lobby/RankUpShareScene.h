@@ -1,10 +1,10 @@
 #pragma once
-// The rank-up share screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The pride message choice after a rank-up (scene 11): one RankUpShare.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class RankUpShareScene : public StandInScene<RankUpShareScene, SCENE_RANK_UP_SHARE> {
+class RankUpShareScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "RankUpShareScene";
+    static RankUpShareScene* create();
+    bool init() override;
 };

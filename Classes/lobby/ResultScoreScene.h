@@ -1,10 +1,10 @@
 #pragma once
-// The result screen: the score of the game just played.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The result screen after a game (scene 7): one ResultScoreLayer.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class ResultScoreScene : public StandInScene<ResultScoreScene, SCENE_RESULT_SCORE> {
+class ResultScoreScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "ResultScoreScene";
+    static ResultScoreScene* create();
+    bool init() override;
 };

@@ -1,10 +1,10 @@
 #pragma once
-// The developer's scene-jump menu.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The developer's jump menu into the result chain (scene 16, untagged): one ResultTmpLayer.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class ResultTmpScene : public StandInScene<ResultTmpScene, SCENE_RESULT_TMP, StandInTag::kUntagged> {
+class ResultTmpScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "ResultTmpScene";
+    static ResultTmpScene* create();
+    bool init() override;
 };

@@ -14,6 +14,7 @@
 #include "play/GameLogicShared.h"
 #include "play/JewelNode.h"
 #include "play/JewelTableLayer.h"
+#include "play/LevelBonus.h"
 #include "play/MakeRichParam.h"
 #include "play/PandaCoinLayer.h"
 #include "play/ValuateInfo.h"
@@ -566,8 +567,12 @@ unsigned GameLogic::score(bool raw) const {
 int GameLogic::bonus_score() const {
     // No game info counts as level 0; levels outside the table use its nearest end.
     const bi::GameInfo* info = UserInfo::instance()->game_info();
-    const int level = info ? ClampIndex(info->level(), kLastLevel) : 0;
-    return static_cast<int>(static_cast<int64_t>(raw_score_) * kLevelBonusPercent[level] / 100);
+    return static_cast<int>(static_cast<int64_t>(raw_score_) * LevelBonusPercent(info ? info->level() : 0) /
+                            100);
+}
+
+int LevelBonusPercent(int level) {
+    return kLevelBonusPercent[ClampIndex(level, kLastLevel)];
 }
 
 void GameLogic::FocusClose() {

@@ -54,6 +54,10 @@ void AddResultHandlers(std::vector<DevHandlerRow>* rows);  // game end, rank-up,
 void AddShopHandlers(std::vector<DevHandlerRow>* rows);    // heart, money and gold shops
 void AddSocialHandlers(std::vector<DevHandlerRow>* rows);  // gifts, hearts, friends, invites
 
+// Books what the client credits after a game of the score: experience and juksoon, then a
+// level-up (below level 99) when the experience reaches the level's entry.
+void BookGameResult(Player& p, uint32_t score);
+
 // Helpers of the handlers.
 
 // The 53-byte header of a reply to the client whose body is `bodySize` bytes long.

@@ -311,6 +311,16 @@ bool DevState::AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type) {
     return s.Bind(to_uid).Bind(from_uid).Bind(static_cast<int64_t>(type)).Run();
 }
 
+bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time) {
+    Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time) VALUES (?, ?, ?, ?, ?)");
+    return s.Bind(to_uid)
+        .Bind(sender_uid)
+        .Bind(static_cast<int64_t>(type))
+        .Bind(static_cast<int64_t>(score))
+        .Bind(time)
+        .Run();
+}
+
 int32_t DevState::PendingGasha(int64_t uid) {
     Stmt s(db_, "SELECT item FROM gasha WHERE uid = ?");
     s.Bind(uid);

@@ -85,6 +85,7 @@ public:
     std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
     bool AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type);
     std::vector<PrideMessageRow> PrideMessages(int64_t to_uid);
+    bool AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time);
     // kind 0: gold offers, 1: money offers, in their order.
     std::vector<PriceRow> Prices(int kind);
 

@@ -2,8 +2,11 @@
 // Test access to the game logic's state: the clock, state, combo and counters a test sets
 // before a pop, and the process-wide chance counters and rich queue.
 
+#include <vector>
+
 #include "play/GameLogic.h"
 #include "play/GameLogicShared.h"
+#include "protocol_zolt/info.pb.h"
 
 namespace zolt::test {
 
@@ -26,6 +29,23 @@ public:
     static void SetBoomCount(int n) { logic()->boom_count_ = n; }
     static void SetPaintCount(int n) { logic()->paint_count_ = n; }
     static void SetValue(int x, int y, int value) { logic()->jewel_value_[BoardIndex(x, y)] = value; }
+
+    // The last game's result as the game end leaves it: rank, the best before the game, the
+    // high score flag and copies of the overtaken entries (rank-up when any).
+    static void SetResult(int rank, int lastScore, bool highScore,
+                          const std::vector<bi::RankingInfo>& loosers) {
+        GameLogic* g = logic();
+        g->ClearLooserList();
+        for (const bi::RankingInfo& e : loosers) {
+            auto* copy = new bi::RankingInfo(e);
+            g->looser_copies_.push_back(copy);
+            g->looser_list_.push_back(copy);
+        }
+        g->is_rank_up_ = !loosers.empty();
+        g->is_high_score_ = highScore;
+        g->my_rank_ = rank;
+        g->last_score_ = lastScore;
+    }
 
     static int LastPopTime() { return logic()->last_pop_time_; }
     static int PendingSpecials() { return logic()->pending_specials_; }
