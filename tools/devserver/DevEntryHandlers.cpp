@@ -44,6 +44,8 @@ bool Connect(DevCall& call) {
         call.reply = ReplyPacket(pt::BASIC_INFO, -1, res);
         return true;
     }
+    // Payments confirmed since the last sync come with the gold.
+    if (call.state.FoldRecharges(p.uid) > 0) call.state.FindPlayer(p.uid, &p);
     RefillHearts(&p, call.now);
     p.last_login_time = call.now;
     call.state.UpdatePlayer(p);
