@@ -87,7 +87,7 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         EXPECT_EQ(row->type, c.type);
         const std::set<int> built = {SCENE_LOADING, SCENE_GAME,        SCENE_RANKING,      SCENE_WELCOME,
                                      SCENE_SIGNUP,  SCENE_GAME_READY,  SCENE_SETTING,      SCENE_DEV_TEST,
-                                     SCENE_HACKING, SCENE_MAINTENANCE, SCENE_NETWORK_ERROR};
+                                     SCENE_HACKING, SCENE_MAINTENANCE, SCENE_NETWORK_ERROR, SCENE_LAST_WEEK};
         if (built.count(c.type) == 0) {
             EXPECT_EQ(findByText(pending, row->name).size(), 1u);
         }
