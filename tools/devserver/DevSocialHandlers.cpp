@@ -35,7 +35,7 @@ bool HeartSend(DevCall& call) {
     return true;
 }
 
-// The friends' scores of last week.
+// The friends' scores of last week; the player is no longer due to see them.
 bool LastWeek(DevCall& call) {
     bp::PmRequestLastWeek req;
     if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
@@ -49,6 +49,7 @@ bool LastWeek(DevCall& call) {
         e->set_uid(f);
         e->set_score(friendRow.last_week_score);
     }
+    call.state.SetLastWeekDue(call.uid, false);
     call.reply = ReplyPacket(pt::RESPONSE_LAST_WEEK_RANK, call.uid, res);
     return true;
 }

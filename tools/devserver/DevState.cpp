@@ -89,7 +89,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS channel_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);"
     "CREATE TABLE IF NOT EXISTS recharges (order_id TEXT PRIMARY KEY, uid INTEGER, gold INTEGER, "
-    "folded INTEGER);";
+    "folded INTEGER);"
+    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -417,6 +418,18 @@ int32_t DevState::FoldRecharges(int64_t uid) {
     Stmt mark(db_, "UPDATE recharges SET folded = 1 WHERE uid = ? AND folded = 0");
     if (!mark.Bind(uid).Run() || !UpdatePlayer(p)) return 0;
     return static_cast<int32_t>(gold);
+}
+
+bool DevState::LastWeekDue(int64_t uid) {
+    Stmt s(db_, "SELECT 1 FROM last_week_due WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row();
+}
+
+bool DevState::SetLastWeekDue(int64_t uid, bool due) {
+    Stmt s(db_, due ? "INSERT OR REPLACE INTO last_week_due (uid) VALUES (?)"
+                    : "DELETE FROM last_week_due WHERE uid = ?");
+    return s.Bind(uid).Run();
 }
 
 bool DevState::StoreUpload(const std::string& path, const std::string& body) {

@@ -105,6 +105,11 @@ public:
     // added.
     int32_t FoldRecharges(int64_t uid);
 
+    // Whether the player's next connect is to show last week's results (cleared by the last-week
+    // answer).
+    bool LastWeekDue(int64_t uid);
+    bool SetLastWeekDue(int64_t uid, bool due);
+
     bool StoreUpload(const std::string& path, const std::string& body);
     // Bodies uploaded to `path`, oldest first.
     std::vector<std::string> Uploads(const std::string& path);
