@@ -597,5 +597,40 @@ TEST_F(DevServerTest, KeyAndStateFilesAreWrittenOwnerOnly) {
     umask(oldMask);
 }
 
+TEST_F(DevServerTest, PaymentConfirmationsBookOneRechargePerNewOrderFoldedIntoTheGold) {
+    server_->WithState([](DevState& s) {
+        Player p;
+        ASSERT_TRUE(s.FindPlayerById("zolt_dev", &p));
+        const std::string uid = std::to_string(p.uid);
+        const std::string other = std::to_string(p.uid + 1);
+        struct Case {
+            std::string body;
+            const char* answer;
+        } cases[] = {
+            {"uid=" + uid + "&order_id=desk-" + uid + "-5000-1&", "success"},  // 58 gold
+            {"uid=" + uid + "&order_id=desk-" + uid + "-5000-1&", "success"},  // known: no new row
+            {"uid=" + uid + "&order_id=desk-" + uid + "-0-2&", "success"},     // offer 0: 10 gold
+            {"uid=" + uid + "&order_id=desk-" + uid + "-4999-3&", "fail"},     // no offer at that price
+            {"uid=" + other + "&order_id=desk-" + uid + "-5000-4&", "fail"},   // another uid's form
+            {"uid=" + uid + "&order_id=desktop-order-1&", "fail"},
+            {"uid=" + uid + "&order_id=desk-" + uid + "-5000-x&", "fail"},
+            {"uid=" + uid + "&order_id=desk-" + uid + "-5000-5%&", "fail"},
+            {"uid=x&order_id=desk-" + uid + "-5000-6&", "fail"},
+            {"", "fail"},
+        };
+        for (const Case& c : cases) EXPECT_EQ(ConfirmRecharge(s, c.body), c.answer) << c.body;
+        EXPECT_TRUE(s.HasRecharge("desk-" + uid + "-5000-1"));
+        EXPECT_FALSE(s.HasRecharge("desk-" + uid + "-4999-3"));
+        EXPECT_EQ(s.FoldRecharges(p.uid), 68);
+        EXPECT_EQ(s.FoldRecharges(p.uid), 0);
+        Player after;
+        ASSERT_TRUE(s.FindPlayer(p.uid, &after));
+        EXPECT_EQ(after.cash, p.cash + 68);
+        // A confirmation repeated after the fold credits nothing either.
+        EXPECT_EQ(ConfirmRecharge(s, "uid=" + uid + "&order_id=desk-" + uid + "-5000-1&"), "success");
+        EXPECT_EQ(s.FoldRecharges(p.uid), 0);
+    });
+}
+
 }  // namespace
 }  // namespace devserver

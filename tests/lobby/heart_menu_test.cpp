@@ -216,7 +216,7 @@ TEST_F(HeartMenuTest, TheShopOpensOverTheParentViewWithTheScreensHeaderAndCloses
     EXPECT_FALSE(bar->isVisible());
 
     UserInfo::instance()->game_info()->set_heart(5);
-    shop->CloseButtonClick(nullptr);
+    shop->PopupClose(nullptr);
     EXPECT_TRUE(other->isVisible());
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->purchase_popup(), nullptr);

@@ -44,6 +44,8 @@ bool Connect(DevCall& call) {
         call.reply = ReplyPacket(pt::BASIC_INFO, -1, res);
         return true;
     }
+    // Payments confirmed since the last sync come with the gold.
+    if (call.state.FoldRecharges(p.uid) > 0) call.state.FindPlayer(p.uid, &p);
     RefillHearts(&p, call.now);
     p.last_login_time = call.now;
     call.state.UpdatePlayer(p);
@@ -110,6 +112,7 @@ bool Connect(DevCall& call) {
     info->set_weekly_ranking_version(1);
     info->set_game_score(p.score);
     info->set_last_week_game_score(p.last_week_score);
+    if (call.state.LastWeekDue(p.uid)) info->set_need_last_week(true);
 
     call.reply = ReplyPacket(pt::BASIC_INFO, p.uid, res);
     return call.state.SaveSession(session);

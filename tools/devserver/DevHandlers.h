@@ -58,6 +58,12 @@ void AddSocialHandlers(std::vector<DevHandlerRow>* rows);  // gifts, hearts, fri
 // level-up (below level 99) when the experience reaches the level's entry.
 void BookGameResult(Player& p, uint32_t score);
 
+// The payment server's confirmation ("/uc/confirm", body "uid=<uid>&order_id=<id>&"): an order
+// id the desktop payment stand-in issues for that uid ("desk-<uid>-<amount>-<n>") becomes one
+// recharge of the gold offer at that price (offer 0 for amount 0) and answers "success"; a known
+// order id answers "success" and books nothing; anything else "fail".
+std::string ConfirmRecharge(DevState& state, const std::string& body);
+
 // Helpers of the handlers.
 
 // The 53-byte header of a reply to the client whose body is `bodySize` bytes long.

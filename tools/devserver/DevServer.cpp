@@ -192,6 +192,17 @@ bool DevServer::Start(const DevServerOptions& options, std::string* error) {
             res.set_content("", "text/plain");
         });
     }
+    // The payment server's confirmation of an order.
+    http_->Post("/uc/confirm", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string answer;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            answer = ConfirmRecharge(*state_, req.body);
+        }
+        // The record names neither the uid nor the order id.
+        Record("{\"http\":\"/uc/confirm\",\"result\":\"" + answer + "\"}");
+        res.set_content(answer, "text/plain");
+    });
     // The pages the notice list points at.
     http_->Get(R"(/notice/([a-z]+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("<html><body><h1>Notice: " + req.matches[1].str() + "</h1></body></html>",

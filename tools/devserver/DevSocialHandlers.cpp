@@ -1,8 +1,9 @@
-// Answers of the social screens: heart sending. The gift box, friend sync, friend search and
-// invitations add their rows here with their screens; until then those commands close.
+// Answers of the social screens: heart sending and last week's results. The gift box, friend sync, friend
+// search and invitations add their rows here with their screens; until then those commands close.
 
 #include "devserver/DevHandlers.h"
 #include "protocol_zolt/category.pb.h"
+#include "protocol_zolt/info.pb.h"
 #include "protocol_zolt/packet.pb.h"
 
 namespace devserver {
@@ -34,9 +35,29 @@ bool HeartSend(DevCall& call) {
     return true;
 }
 
+// The friends' scores of last week; the player is no longer due to see them.
+bool LastWeek(DevCall& call) {
+    bp::PmRequestLastWeek req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    bp::PmResponseLastWeek res;
+    res.set_success(true);
+    res.mutable_ranking_list();
+    for (int64_t f : call.state.Friends(call.uid)) {
+        Player friendRow;
+        if (!call.state.FindPlayer(f, &friendRow)) continue;
+        bi::LastRankingInfo* e = res.mutable_ranking_list()->add_ranking_info_list();
+        e->set_uid(f);
+        e->set_score(friendRow.last_week_score);
+    }
+    call.state.SetLastWeekDue(call.uid, false);
+    call.reply = ReplyPacket(pt::RESPONSE_LAST_WEEK_RANK, call.uid, res);
+    return true;
+}
+
 }  // namespace
 
 void AddSocialHandlers(std::vector<DevHandlerRow>* rows) {
+    rows->push_back({pt::REQUSET_LAST_WEEK_RANK, DevAccess::kSession, &LastWeek});
     rows->push_back({pt::REQUEST_HEART_SEND_V1, DevAccess::kSession, HeartSend});
 }
 

@@ -87,7 +87,10 @@ const char* const kSchema =
     "last_reply BLOB);"
     "CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY, path TEXT, body BLOB);"
     "CREATE TABLE IF NOT EXISTS channel_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);";
+    "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);"
+    "CREATE TABLE IF NOT EXISTS recharges (order_id TEXT PRIMARY KEY, uid INTEGER, gold INTEGER, "
+    "folded INTEGER);"
+    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -397,6 +400,46 @@ bool DevState::FindSession(int64_t uid, Session* out) {
     out->last_sequence = static_cast<uint32_t>(s.Int(2));
     out->last_reply = s.Blob(3);
     return true;
+}
+
+bool DevState::AddRecharge(const std::string& order_id, int64_t uid, int32_t gold) {
+    if (HasRecharge(order_id)) return false;
+    Stmt s(db_, "INSERT INTO recharges (order_id, uid, gold, folded) VALUES (?, ?, ?, 0)");
+    return s.BindText(order_id).Bind(uid).Bind(static_cast<int64_t>(gold)).Run();
+}
+
+bool DevState::HasRecharge(const std::string& order_id) {
+    Stmt s(db_, "SELECT 1 FROM recharges WHERE order_id = ?");
+    s.BindText(order_id);
+    return s.Row();
+}
+
+int32_t DevState::FoldRecharges(int64_t uid) {
+    int64_t gold = 0;
+    {
+        Stmt s(db_, "SELECT COALESCE(SUM(gold), 0) FROM recharges WHERE uid = ? AND folded = 0");
+        s.Bind(uid);
+        if (s.Row()) gold = s.Int(0);
+    }
+    if (gold == 0) return 0;
+    Player p;
+    if (!FindPlayer(uid, &p)) return 0;
+    p.cash += static_cast<int32_t>(gold);
+    Stmt mark(db_, "UPDATE recharges SET folded = 1 WHERE uid = ? AND folded = 0");
+    if (!mark.Bind(uid).Run() || !UpdatePlayer(p)) return 0;
+    return static_cast<int32_t>(gold);
+}
+
+bool DevState::LastWeekDue(int64_t uid) {
+    Stmt s(db_, "SELECT 1 FROM last_week_due WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row();
+}
+
+bool DevState::SetLastWeekDue(int64_t uid, bool due) {
+    Stmt s(db_, due ? "INSERT OR REPLACE INTO last_week_due (uid) VALUES (?)"
+                    : "DELETE FROM last_week_due WHERE uid = ?");
+    return s.Bind(uid).Run();
 }
 
 bool DevState::StoreUpload(const std::string& path, const std::string& body) {

@@ -98,6 +98,19 @@ public:
     bool SaveSession(const Session& s);
     bool FindSession(int64_t uid, Session* out);
 
+    // A confirmed payment of `gold` for the player, kept until a gold sync or a connect folds it
+    // into the gold; false when the order id is known already (nothing changes).
+    bool AddRecharge(const std::string& order_id, int64_t uid, int32_t gold);
+    bool HasRecharge(const std::string& order_id);
+    // Adds the player's unfolded recharges to its stored gold and marks them folded; the gold
+    // added.
+    int32_t FoldRecharges(int64_t uid);
+
+    // Whether the player's next connect is to show last week's results (cleared by the last-week
+    // answer).
+    bool LastWeekDue(int64_t uid);
+    bool SetLastWeekDue(int64_t uid, bool due);
+
     bool StoreUpload(const std::string& path, const std::string& body);
     // Bodies uploaded to `path`, oldest first.
     std::vector<std::string> Uploads(const std::string& path);

@@ -88,6 +88,9 @@ bool RecordingPlatformBackend::paygateRecharge(long long uid, int amount) {
         if (end != value->second.c_str() && *end == '\0') result.value = parsed;
     }
     result.order_id = property("purchase.orderId");
+    if (result.order_id == "auto")
+        result.order_id =
+            "desk-" + std::to_string(uid) + "-" + std::to_string(amount) + "-" + std::to_string(++orders_);
     result.ok = parseBoolean(property("purchase.ok"));
     Platform::PushPendingResult(new Platform::PendingResult(std::move(result)));
     return true;

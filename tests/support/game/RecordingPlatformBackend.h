@@ -4,7 +4,9 @@
 // (deviceInfo, imei, phoneNumber, contacts; a missing key answers ""), and the payment channel's
 // login and purchase queue their result as the Java side would (keys login.userId,
 // login.password, login.ok, purchase.value, purchase.orderId, purchase.ok; login.reply or
-// purchase.reply "none" suppresses the answer). One table of expected calls serves both.
+// purchase.reply "none" suppresses the answer; purchase.orderId "auto" issues
+// "desk-<uid>-<amount>-<n>", n counting from 1 per backend). One table of expected calls serves
+// both.
 
 #include <map>
 #include <string>
@@ -53,6 +55,7 @@ private:
     std::map<std::string, std::string> answers_;
     std::vector<std::string> calls_;
     bool crawlStarted_ = false;
+    int orders_ = 0;  // order ids issued for "auto"
 };
 
 }  // namespace zolt::test

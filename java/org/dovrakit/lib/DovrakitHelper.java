@@ -16,13 +16,15 @@ import java.util.Properties;
  * the environment variable {@code DOVRAKIT_HELPER_PROPERTIES}. Keys: deviceInfo, imei,
  * phoneNumber, contacts, login.userId, login.password, login.ok, purchase.value,
  * purchase.orderId, purchase.ok; login.reply and purchase.reply set to "none" suppress the
- * answer. A missing string key answers null.
+ * answer; purchase.orderId "auto" issues "desk-&lt;uid&gt;-&lt;amount&gt;-&lt;n&gt;", n counting from 1 per
+ * run. A missing string key answers null.
  */
 public final class DovrakitHelper {
   private static final Properties properties = new Properties();
   private static final List<String> calls = new ArrayList<>();
   private static final List<Thread> resultThreads = new ArrayList<>();
   private static boolean crawlStarted;
+  private static int orders;
 
   static {
     String path = System.getProperty("dovrakit.helper.properties");
@@ -158,7 +160,13 @@ public final class DovrakitHelper {
       }
     }
     final long answerValue = value;
-    final String orderId = property("purchase.orderId");
+    String order = property("purchase.orderId");
+    if ("auto".equals(order)) {
+      synchronized (DovrakitHelper.class) {
+        order = "desk-" + uid + "-" + amount + "-" + (++orders);
+      }
+    }
+    final String orderId = order;
     final boolean ok = Boolean.parseBoolean(property("purchase.ok"));
     answer("purchase", () -> nativeReturnPurchaseResult(answerValue, orderId, ok));
   }
