@@ -307,7 +307,8 @@ TEST_F(RankingHubTest, TwoSendsInQuickSuccessionCountSixteenIntoTheHeader) {
     tapSend(hub, hub->friends_list(), 2001)->YesButtonClick(nullptr);
     step(3);
     tapSend(hub, hub->friends_list(), 2002)->YesButtonClick(nullptr);
-    step(64);
+    step(64);  // the header's count
+    ASSERT_TRUE(awaitReplies(pt::REQUEST_HEART_SEND_V1, 2));
     EXPECT_EQ(hub->header_menu()->juksoon_number()->currentNumber(), 116u);
     EXPECT_EQ(UserInfo::instance()->game_info()->money(), 116);
     EXPECT_NE(rowOf(hub->friends_list(), 2001)->countdown(), nullptr);

@@ -75,6 +75,21 @@ protected:
         PipelineHarness::TearDown();
     }
 
+    // Requests of the command the fake server has received so far.
+    size_t requestsOf(uint16_t command) const {
+        size_t n = 0;
+        for (const gameserver::RecordedRequest& r : server.requests()) n += r.header.command == command;
+        return n;
+    }
+    // Steps (bounded) until the server has answered this many requests of the command, closed
+    // their connections, and the network node has run what the replies posted, so no request is
+    // left in flight for the test's end.
+    bool awaitReplies(uint16_t command, size_t count) {
+        return stepUntil([&] {
+            return requestsOf(command) >= count && server.open_connections() == 0 && node()->PendingCount() == 0;
+        });
+    }
+
     gameserver::FakeGameServer server;
 };
 

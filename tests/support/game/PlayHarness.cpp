@@ -168,12 +168,6 @@ std::string PlayHarness::trace() const {
 
 namespace zolt::test {
 
-size_t PlayHarness::requestsOf(uint16_t command) const {
-    size_t n = 0;
-    for (const gameserver::RecordedRequest& r : server.requests()) n += r.header.command == command;
-    return n;
-}
-
 bool PlayHarness::awaitRequests(uint16_t command, size_t count) {
     return server.RunUntil([&] { return requestsOf(command) >= count; });
 }

@@ -82,8 +82,6 @@ protected:
     int stateFrame(int state) const;
 
     std::string trace() const;
-    // Requests of the command the fake server has received so far.
-    size_t requestsOf(uint16_t command) const;
     // Waits (bounded) until the fake server has received this many requests of the command, so
     // none is left queued for the next test.
     bool awaitRequests(uint16_t command, size_t count);
