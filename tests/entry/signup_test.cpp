@@ -3,9 +3,9 @@
 
 #include "EntryFixture.h"
 #include "engine/base/UserDefault.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/input/TextFieldTTF.h"
 #include "engine/nodes/MenuItem.h"
-#include "engine/input/IMEDispatcher.h"
 #include "engine/text/Label.h"
 #include "entry/LoginLayer.h"
 #include "entry/PGSignupLayer.h"
@@ -140,7 +140,7 @@ TEST_F(SignupTest, TheLoginFormChecksItsFieldsAndFinishesTheTutorialOnSuccess) {
     ASSERT_NE(login, nullptr);
     // The tutorial's sign-up chain starts on the login board at step 25.
     ASSERT_EQ(findAll<TutorialLayer>(login).size(), 1u);
-    EXPECT_EQ(findAll<TutorialLayer>(login)[0]->signup_starts(), 1);
+    EXPECT_EQ(findAll<TutorialLayer>(login)[0]->current_step(), "startSignup");
     // The fields show once the board has stopped.
     EXPECT_FALSE(login->id_field()->isVisible());
     step(103);
@@ -187,7 +187,8 @@ TEST_F(SignupTest, TouchesOnTheFieldAreasMoveTheKeyboard) {
     platform().clearCalls();
     form->touchAgreeArea(nullptr);
     ASSERT_EQ(platform().calls().size(), 1u);
-    EXPECT_EQ(platform().calls()[0], "OpenWebBrowser(" + endpoints::ServerBase(endpoints::kDownload) + "/agree|opened)");
+    EXPECT_EQ(platform().calls()[0],
+              "OpenWebBrowser(" + endpoints::ServerBase(endpoints::kDownload) + "/agree|opened)");
 
     // The login board: its two areas, and anywhere else closes both.
     SignupScene* scene = dynamic_cast<SignupScene*>(running());
