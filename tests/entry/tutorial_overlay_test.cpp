@@ -259,21 +259,29 @@ TEST_F(TutorialOverlayTest, TheGashaStepRunsOnItsFirstTriggerAndAgainOnlyOnceIts
         step(40);
         tap(490, 520);
         ASSERT_EQ(layer->current_step(), "ItemviewBStep3");
-        // Each run of step 4 clears the ready flag; nothing else does here.
+        // Each run of step 4 draws a new panda box (held here so that its address is not reused).
+        engine::Node* panda = nullptr;
         int runs = 0;
+        auto count = [&] {
+            std::vector<engine::Node*> pandas = findByImage(layer, "tutorial/header_panda.png");
+            engine::Node* now = pandas.empty() ? nullptr : pandas[0];
+            if (now == panda) return;
+            ++runs;
+            if (panda) panda->release();
+            panda = now;
+            panda->retain();
+        };
         bool called = false;
         for (int frame = 0; frame < 5 * 64; ++frame) {
-            const float t = frame * kFrame;
-            if (!called && c.callback_at >= 0 && t >= c.callback_at) {
+            if (!called && c.callback_at >= 0 && frame * kFrame >= c.callback_at) {
                 called = true;
-                const bool was_ready = layer->ready();
                 layer->ItemviewBStep4();
-                if (was_ready && !layer->ready()) ++runs;
+                count();
             }
-            const bool was_ready = layer->ready();
             step();
-            if (was_ready && !layer->ready()) ++runs;
+            count();
         }
+        if (panda) panda->release();
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(layer->current_step(), "ItemviewBStep4");
         EXPECT_EQ(findByImage(layer, "shop/item_hyper.png").size(), 1u);
