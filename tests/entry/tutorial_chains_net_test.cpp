@@ -1,0 +1,160 @@
+// The tutorial's chains on their screens, against the fake game server (which must hear nothing
+// before the sign-up): the first game's steps and tick, the scripted hub and game preparation
+// steps, and the out-of-hearts tour on the hub.
+
+#include "EntryFixture.h"
+#include "autoplay/LargestGroupPlayer.h"
+#include "engine/actions/ActionManager.h"
+#include "entry/TutorialLayer.h"
+#include "play/FocusLayer.h"
+#include "play/GameEffect.h"
+#include "play/GameLogic.h"
+#include "play/GameLogicState.h"
+#include "shell/Tutorial.h"
+#include "support/game/GameLogicProbe.h"
+
+namespace zolt::test {
+namespace {
+
+class TutorialChainsTest : public EntryFixture {
+protected:
+    std::pair<int, int> stored() {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        return {store->getIntegerForKey("tuto_state", -1), store->getIntegerForKey("tuto_step", -1)};
+    }
+    TutorialLayer* overlay() {
+        std::vector<TutorialLayer*> layers = findAll<TutorialLayer>(running());
+        return layers.size() == 1 ? layers[0] : nullptr;
+    }
+    // Waits until the overlay has run the step (at most 10 s of frames).
+    bool stepUntilStep(const std::string& name) {
+        return stepUntil([&] { return overlay() && overlay()->current_step() == name; }, 640);
+    }
+    // Waits for the touch mark, then taps.
+    void tapWhenReady(int x, int y) {
+        ASSERT_TRUE(stepUntil([&] { return overlay() && overlay()->ready(); }, 64));
+        tapAndStep(engine::Point(x, y));
+    }
+    // The first game at tutorial step 1, on the records the welcome screen leaves.
+    TutorialLayer* openFirstGame() {
+        Tutorial::instance()->saveState(2, 1);
+        Tutorial::instance()->setEmptyPlayerRecords();
+        SceneManager::instance()->ChangeScene(SCENE_GAME);
+        step();
+        return overlay();
+    }
+    // Steps 1 and 2 by taps; the board is then free.
+    void toFreePlay() {
+        ASSERT_TRUE(stepUntilStep("PlayAStep1"));
+        tapWhenReady(320, 480);
+        ASSERT_EQ(overlay()->current_step(), "PlayAStep2");
+        tapWhenReady(320, 480);
+        ASSERT_EQ(overlay()->current_step(), "PlayAStep3");
+    }
+    static GameLogic* logic() { return GameLogic::instance(); }
+    static bool hintShown() {
+        FocusLayer* focus = logic()->GetFocusLayer();
+        if (!focus) return false;
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 7; ++y)
+                if (focus->hint(x, y)) return true;
+        return false;
+    }
+};
+
+TEST_F(TutorialChainsTest, TheFirstGameIsStoppedAtTheSixthPopAndLeadsToTheItemGame) {
+    TutorialLayer* layer = openFirstGame();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(logic()->game_state(), GAME_STATE_PAUSED);
+    // Held until the texts are read: the step 1 tap at 0.25 s is ignored.
+    ASSERT_TRUE(stepUntilStep("PlayAStep1"));
+    step(16);
+    tapAndStep(engine::Point(320, 480));
+    EXPECT_EQ(layer->current_step(), "PlayAStep1");
+    tapWhenReady(320, 480);
+    tapWhenReady(320, 480);
+    ASSERT_EQ(layer->current_step(), "PlayAStep3");
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_NE(logic()->game_state(), GAME_STATE_PAUSED);
+
+    autoplay::LargestGroupPlayer player;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (layer->current_step() == "PlayAStep5") return true;
+            if (JewelTableLayer* board = logic()->jewel_table_layer())
+                if (std::optional<autoplay::Cell> cell = player.NextTap(*logic(), *board))
+                    input().tap(engine::Point(50 + 90 * cell->x, 192 + 90 * cell->y));
+            return false;
+        },
+        64 * 40));
+    EXPECT_EQ(Tutorial::instance()->count(), 6);
+    EXPECT_LT(logic()->current_time(), 30000);
+    EXPECT_EQ(logic()->game_state(), GAME_STATE_PAUSED);
+    EXPECT_FALSE(findByText(layer, text(70)).empty());
+    engine::Scene* first = running();
+    tapWhenReady(320, 480);
+    ASSERT_TRUE(stepUntil([&] { return running() != first; }, 64));
+    EXPECT_EQ(runningSceneType(), SCENE_GAME);
+    EXPECT_EQ(stored(), std::make_pair(2, 2));
+    const GameOption& option = logic()->game_option();
+    EXPECT_TRUE(option.IsBoomEnabled());
+    EXPECT_TRUE(option.IsPaintEnabled());
+    EXPECT_TRUE(option.IsItemEnabled(kGameItemHyper));
+    // The second game has no overlay and no tick.
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(game.request_count(), 0u);
+}
+
+TEST_F(TutorialChainsTest, TheFirstGameTickEndsFreePlayOnceAtTheSixthPopOrAfter30Seconds) {
+    struct Case {
+        const char* name;
+        int pops;     // counted by hand before the tick
+        int time_ms;  // the game's elapsed time set before the tick
+        bool stops;
+    } cases[] = {
+        {"five pops at 29.9 s: plays on", 5, 29900, false},
+        {"six pops at 1 s", 6, 1000, true},
+        {"no pop past 29999 ms", 0, 30000, true},
+        {"both in one tick: step 5 runs once", 6, 30000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialLayer* layer = openFirstGame();
+        ASSERT_NE(layer, nullptr);
+        toFreePlay();
+        for (int i = 0; i < c.pops; ++i) Tutorial::instance()->increaseCount();
+        GameLogicProbe::SetTime(c.time_ms);
+        step(3);  // one tick of 0.03 s
+        EXPECT_EQ(layer->current_step(), c.stops ? "PlayAStep5" : "PlayAStep3");
+        EXPECT_EQ(logic()->game_state() == GAME_STATE_PAUSED, c.stops);
+        // One pending touch mark: step 5 drew its text once.
+        EXPECT_EQ(director()->getActionManager()->numberOfRunningActionsInTarget(layer), c.stops ? 1u : 0u);
+        if (c.stops) {
+            // No further tick: the time check stays quiet.
+            step(40);
+            EXPECT_EQ(layer->current_step(), "PlayAStep5");
+        }
+        director()->replaceScene(engine::Scene::create());
+        step();
+    }
+}
+
+TEST_F(TutorialChainsTest, TheHintReturnsAfterEachPopBeforeTheSixth) {
+    TutorialLayer* layer = openFirstGame();
+    ASSERT_NE(layer, nullptr);
+    toFreePlay();
+    EXPECT_TRUE(hintShown());
+    for (int pop = 1; pop <= 5; ++pop) {
+        SCOPED_TRACE(pop);
+        GameEffect::FocusRemove();
+        step(3);
+        EXPECT_FALSE(hintShown());  // no pop, no new hint
+        Tutorial::instance()->increaseCount();
+        step(3);
+        EXPECT_TRUE(hintShown());
+    }
+    EXPECT_EQ(layer->current_step(), "PlayAStep3");
+}
+
+}  // namespace
+}  // namespace zolt::test
