@@ -156,5 +156,71 @@ TEST_F(TutorialChainsTest, TheHintReturnsAfterEachPopBeforeTheSixth) {
     EXPECT_EQ(layer->current_step(), "PlayAStep3");
 }
 
+// A tap of a scripted step: where, and the step to wait for first ("" for the touch mark).
+struct ScriptTap {
+    int x;
+    int y;
+    const char* after;
+};
+
+TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) {
+    // The hub asks for the (canned, empty) friends list.
+    bp::PmResponseRanking empty;
+    empty.mutable_ranking_list();
+    game.On(pt::REQUEST_RANKING, gameserver::ServerReply::Message(empty));
+    struct Case {
+        int step;
+        SceneType scene;
+        const char* first;
+        std::vector<ScriptTap> taps;
+        int next;
+        SceneType next_scene;
+        std::vector<GameItemType> items;  // of the next game
+    } cases[] = {
+        {5, SCENE_RANKING, "RankviewAStep1", {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}}, 6, SCENE_GAME, {}},
+        {9, SCENE_RANKING, "RankviewBStep1", {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}}, 10, SCENE_GAME, {}},
+        {12, SCENE_RANKING, "RankviewCStep1", {{10, 10, ""}}, 13, SCENE_GAME_READY, {}},
+        {13,
+         SCENE_GAME_READY,
+         "ItemviewAStep1",
+         {{320, 900, ""}, {90, 300, ""}, {320, 75, ""}},
+         14,
+         SCENE_GAME,
+         {kGameItemBoom}},
+        {18, SCENE_RANKING, "RankviewDStep1", {{320, 900, ""}}, 19, SCENE_GAME_READY, {}},
+        {19,
+         SCENE_GAME_READY,
+         "ItemviewBStep1",
+         {{320, 900, ""}, {490, 520, ""}, {320, 75, "ItemviewBStep4"}},
+         20,
+         SCENE_GAME,
+         {kGameItemHyper}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Tutorial::instance()->saveState(2, c.step);
+        Tutorial::instance()->setDefaultGameInfo(35185);
+        SceneManager::instance()->ChangeScene(c.scene);
+        ASSERT_TRUE(stepUntil([&] { return runningSceneType() == c.scene && overlay(); }, 64));
+        engine::Scene* screen = running();
+        ASSERT_TRUE(stepUntilStep(c.first));
+        for (const ScriptTap& t : c.taps) {
+            if (*t.after) ASSERT_TRUE(stepUntilStep(t.after));
+            SCOPED_TRACE(overlay()->current_step());
+            EXPECT_EQ(stored(), std::make_pair(2, c.step));
+            ASSERT_TRUE(stepUntil([&] { return overlay()->ready(); }, 64));
+            tapAndStep(engine::Point(t.x, t.y));
+        }
+        ASSERT_TRUE(stepUntil([&] { return running() != screen; }, 64));
+        EXPECT_EQ(runningSceneType(), c.next_scene);
+        EXPECT_EQ(stored(), std::make_pair(2, c.next));
+        for (GameItemType item : c.items) EXPECT_TRUE(logic()->game_option().IsItemEnabled(item));
+        if (c.next_scene == SCENE_GAME) EXPECT_EQ(overlay(), nullptr);
+        GameLogic::instance()->SetGameOption(GameOption());
+        director()->replaceScene(engine::Scene::create());
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace zolt::test
