@@ -6,6 +6,8 @@
 #include "autoplay/LargestGroupPlayer.h"
 #include "engine/actions/ActionManager.h"
 #include "entry/TutorialLayer.h"
+#include "lobby/LobbyHarness.h"
+#include "lobby/RankingLayer.h"
 #include "play/FocusLayer.h"
 #include "play/GameEffect.h"
 #include "play/GameLogic.h"
@@ -18,6 +20,15 @@ namespace {
 
 class TutorialChainsTest : public EntryFixture {
 protected:
+    void SetUp() override {
+        EntryFixture::SetUp();
+        if (IsSkipped()) return;
+        Tutorial::instance()->loadTutorialState();
+    }
+    void TearDown() override {
+        EntryFixture::TearDown();
+        Tutorial::instance()->loadTutorialState();
+    }
     std::pair<int, int> stored() {
         engine::UserDefault* store = engine::UserDefault::getInstance();
         return {store->getIntegerForKey("tuto_state", -1), store->getIntegerForKey("tuto_step", -1)};
@@ -177,8 +188,20 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         SceneType next_scene;
         std::vector<GameItemType> items;  // of the next game
     } cases[] = {
-        {5, SCENE_RANKING, "RankviewAStep1", {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}}, 6, SCENE_GAME, {}},
-        {9, SCENE_RANKING, "RankviewBStep1", {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}}, 10, SCENE_GAME, {}},
+        {5,
+         SCENE_RANKING,
+         "RankviewAStep1",
+         {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}},
+         6,
+         SCENE_GAME,
+         {}},
+        {9,
+         SCENE_RANKING,
+         "RankviewBStep1",
+         {{320, 900, ""}, {320, 900, ""}, {320, 210, ""}},
+         10,
+         SCENE_GAME,
+         {}},
         {12, SCENE_RANKING, "RankviewCStep1", {{10, 10, ""}}, 13, SCENE_GAME_READY, {}},
         {13,
          SCENE_GAME_READY,
@@ -220,6 +243,67 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         director()->replaceScene(engine::Scene::create());
         step();
     }
+}
+
+TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
+    Tutorial* tutorial = Tutorial::instance();
+    tutorial->saveState(4, 27);
+    SetFriendsRanking({{2001, 10}, {kUid, 5}}, 1);
+    engine::UserDefault::getInstance()->setInteger64ForKey("rank_sync", kStartTime);
+    auto openHub = [&](int hearts) {
+        SetPlayer(kUid, 10, 100, hearts, kStartTime);
+        engine::Scene* before = running();
+        SceneManager::instance()->ChangeScene(SCENE_RANKING);
+        EXPECT_TRUE(
+            stepUntil([&] { return running() != before && runningSceneType() == SCENE_RANKING; }, 64));
+        return overlay();
+    };
+    // A player with hearts never sees it.
+    EXPECT_EQ(openHub(1), nullptr);
+
+    // From step 1 on the hub to the find-friend screen.
+    TutorialLayer* layer = openHub(0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep1");
+    tapWhenReady(320, 480);
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep2");
+    tapWhenReady(320, 480);
+    EXPECT_EQ(layer->holes().size(), 1u);
+    tapWhenReady(320, 480);
+    ASSERT_EQ(layer->current_step(), "HeartRunOutStep4");
+    tapWhenReady(320, 480);  // outside the heart button
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep4");
+    tapAndStep(engine::Point(480, 50));
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep5");
+    ASSERT_TRUE(stepUntilScene(SCENE_FIND_FRIEND));
+    EXPECT_FALSE(tutorial->checkEnergyRunOutProgress());
+
+    // Interrupted before step 10: the hub starts the tour over.
+    EXPECT_EQ(openHub(0)->current_step(), "HeartRunOutStep1");
+
+    // Back from find friend (step 10), the hub goes on at step 11.
+    tutorial->setEnergyRunOutProgress();
+    layer = openHub(0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep11");
+    tapWhenReady(320, 480);
+    ASSERT_EQ(layer->current_step(), "HeartRunOutStep12");
+    tapWhenReady(550, 630);
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep13");
+    tapWhenReady(320, 480);
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep14");
+    // Steps 15 and 16 take the first tap, before the touch mark.
+    tapAndStep(engine::Point(320, 480));
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep15");
+    EXPECT_FALSE(layer->ready());
+    tapAndStep(engine::Point(320, 480));
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep16");
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("tuto_energy_run_out", false));
+    // Shown once: never again, also after a restart.
+    EXPECT_EQ(openHub(0), nullptr);
+    tutorial->loadTutorialState();
+    EXPECT_EQ(openHub(0), nullptr);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ protected:
 
     // A screen button under the overlay covering the rectangle; counts its presses.
     void screenButton(const engine::Rect& r) {
-        CommonButton* button = CommonButton::create(nullptr, nullptr, &presses_, static_cast<engine::MenuSelector>(
-                                                                                     &PressCounter::Press));
+        CommonButton* button = CommonButton::create(nullptr, nullptr, &presses_,
+                                                    static_cast<engine::MenuSelector>(&PressCounter::Press));
         button->setContentSize(r.size);
         button->setAnchorPoint(engine::Point(0, 0));
         button->setPosition(r.origin);
@@ -57,8 +57,9 @@ protected:
             EXPECT_EQ(sprite->getAnchorPoint(), engine::Point(0, 0));
             const engine::Size size = sprite->getContentSize();
             if (size.width == 0 || size.height == 0) continue;
-            cells.emplace_back(static_cast<int>(sprite->getPositionX()), static_cast<int>(sprite->getPositionY()),
-                               static_cast<int>(size.width), static_cast<int>(size.height));
+            cells.emplace_back(static_cast<int>(sprite->getPositionX()),
+                               static_cast<int>(sprite->getPositionY()), static_cast<int>(size.width),
+                               static_cast<int>(size.height));
         }
         std::sort(cells.begin(), cells.end());
         return cells;
@@ -104,10 +105,7 @@ TEST_F(TutorialOverlayTest, TheMaskDarkensEveryCellOutsideTheHoles) {
          {{0, 0, 400, 960}, {200, 0, 640, 500}},
          {{400, 500, 240, 460}},
          4},
-        {"touching: no seam between them",
-         {{0, 0, 320, 960}, {320, 0, 640, 480}},
-         {{320, 480, 320, 480}},
-         4},
+        {"touching: no seam between them", {{0, 0, 320, 960}, {320, 0, 640, 480}}, {{320, 480, 320, 480}}, 4},
         {"whole screen", {{0, 0, 640, 960}}, {}, 0},
         {"the same hole twice: empty cells for the duplicate cuts",
          {{100, 200, 300, 400}, {100, 200, 300, 400}},
