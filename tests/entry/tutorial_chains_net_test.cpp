@@ -62,6 +62,17 @@ protected:
         tapWhenReady(320, 480);
         ASSERT_EQ(overlay()->current_step(), "PlayAStep3");
     }
+    // Runs act, then steps until another scene runs (of the type unless -1). The old scene is held
+    // meanwhile, so that a new one cannot take its address.
+    bool sceneChangesAfter(const std::function<void()>& act, int frames, int type = -1) {
+        engine::Scene* old = running();
+        if (old) old->retain();
+        act();
+        const bool changed =
+            stepUntil([&] { return running() != old && (type < 0 || runningSceneType() == type); }, frames);
+        if (old) old->release();
+        return changed;
+    }
     static GameLogic* logic() { return GameLogic::instance(); }
     static bool hintShown() {
         FocusLayer* focus = logic()->GetFocusLayer();
@@ -102,9 +113,7 @@ TEST_F(TutorialChainsTest, TheFirstGameIsStoppedAtTheSixthPopAndLeadsToTheItemGa
     EXPECT_LT(logic()->current_time(), 30000);
     EXPECT_EQ(logic()->game_state(), GAME_STATE_PAUSED);
     EXPECT_FALSE(findByText(layer, text(70)).empty());
-    engine::Scene* first = running();
-    tapWhenReady(320, 480);
-    ASSERT_TRUE(stepUntil([&] { return running() != first; }, 64));
+    ASSERT_TRUE(sceneChangesAfter([&] { tapWhenReady(320, 480); }, 64));
     EXPECT_EQ(runningSceneType(), SCENE_GAME);
     EXPECT_EQ(stored(), std::make_pair(2, 2));
     const GameOption& option = logic()->game_option();
@@ -225,16 +234,16 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         Tutorial::instance()->setDefaultGameInfo(35185);
         SceneManager::instance()->ChangeScene(c.scene);
         ASSERT_TRUE(stepUntil([&] { return runningSceneType() == c.scene && overlay(); }, 64));
-        engine::Scene* screen = running();
         ASSERT_TRUE(stepUntilStep(c.first));
+        const ScriptTap& last = c.taps.back();
         for (const ScriptTap& t : c.taps) {
             if (*t.after) ASSERT_TRUE(stepUntilStep(t.after));
             SCOPED_TRACE(overlay()->current_step());
             EXPECT_EQ(stored(), std::make_pair(2, c.step));
             ASSERT_TRUE(stepUntil([&] { return overlay()->ready(); }, 64));
-            tapAndStep(engine::Point(t.x, t.y));
+            if (&t != &last) tapAndStep(engine::Point(t.x, t.y));
         }
-        ASSERT_TRUE(stepUntil([&] { return running() != screen; }, 64));
+        ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(last.x, last.y)); }, 64));
         EXPECT_EQ(runningSceneType(), c.next_scene);
         EXPECT_EQ(stored(), std::make_pair(2, c.next));
         for (GameItemType item : c.items) EXPECT_TRUE(logic()->game_option().IsItemEnabled(item));
@@ -252,10 +261,8 @@ TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
     engine::UserDefault::getInstance()->setInteger64ForKey("rank_sync", kStartTime);
     auto openHub = [&](int hearts) {
         SetPlayer(kUid, 10, 100, hearts, kStartTime);
-        engine::Scene* before = running();
-        SceneManager::instance()->ChangeScene(SCENE_RANKING);
-        EXPECT_TRUE(
-            stepUntil([&] { return running() != before && runningSceneType() == SCENE_RANKING; }, 64));
+        EXPECT_TRUE(sceneChangesAfter([] { SceneManager::instance()->ChangeScene(SCENE_RANKING); }, 64,
+                                      SCENE_RANKING));
         return overlay();
     };
     // A player with hearts never sees it.
@@ -304,6 +311,104 @@ TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
     EXPECT_EQ(openHub(0), nullptr);
     tutorial->loadTutorialState();
     EXPECT_EQ(openHub(0), nullptr);
+}
+
+TEST_F(TutorialChainsTest, AFirstRunPlaysBothGamesWithoutAskingTheServer) {
+    SceneManager::instance()->ChangeScene(SCENE_LOADING);
+    ASSERT_TRUE(stepUntilScene(SCENE_WELCOME));
+    EXPECT_EQ(stored(), std::make_pair(1, 0));
+    tapAndStep(engine::Point(300, 830));
+    input().insertText("Neo");
+    step();
+    ASSERT_TRUE(tapImage("welcome/btn_ok.png"));
+    ASSERT_TRUE(stepUntil([&] { return runningSceneType() == SCENE_GAME && overlay(); }, 64 * 5));
+    EXPECT_EQ(stored(), std::make_pair(2, 1));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tuto_name", ""), "Neo");
+
+    // The first game: two texts, six pops, the closing text.
+    toFreePlay();
+    autoplay::LargestGroupPlayer player;
+    auto play = [&] {
+        if (JewelTableLayer* board = logic()->jewel_table_layer())
+            if (std::optional<autoplay::Cell> cell = player.NextTap(*logic(), *board))
+                input().tap(engine::Point(50 + 90 * cell->x, 192 + 90 * cell->y));
+    };
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (overlay()->current_step() == "PlayAStep5") return true;
+            play();
+            return false;
+        },
+        64 * 40));
+    ASSERT_TRUE(sceneChangesAfter([&] { tapWhenReady(320, 480); }, 64));
+    EXPECT_EQ(stored(), std::make_pair(2, 2));
+
+    // The second game with boom, paint and hyper, played to its end.
+    const GameOption& option = logic()->game_option();
+    EXPECT_TRUE(option.IsBoomEnabled() && option.IsPaintEnabled() && option.IsItemEnabled(kGameItemHyper));
+    player = autoplay::LargestGroupPlayer();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (runningSceneType() != SCENE_GAME) return true;
+            play();
+            return false;
+        },
+        64 * 120));
+    EXPECT_EQ(runningSceneType(), SCENE_RESULT_SCORE);
+    EXPECT_EQ(stored(), std::make_pair(2, 3));
+    EXPECT_EQ(game.request_count(), 0u);
+}
+
+TEST_F(TutorialChainsTest, ARestartResumesTheScriptAtTheStartOfItsStretch) {
+    bp::PmResponseRanking empty;
+    empty.mutable_ranking_list();
+    game.On(pt::REQUEST_RANKING, gameserver::ServerReply::Message(empty));
+    struct Case {
+        int state;
+        int step;
+        SceneType scene;
+        std::pair<int, int> resumed;
+        int best;           // the canned best score, -1: not canned
+        const char* first;  // the overlay's first step there, "" for none
+    } cases[] = {
+        {0, 0, SCENE_WELCOME, {1, 0}, -1, ""},
+        {2, 1, SCENE_WELCOME, {1, 0}, -1, ""},
+        {2, 4, SCENE_WELCOME, {1, 0}, -1, ""},
+        {2, 5, SCENE_RANKING, {2, 5}, 35185, "RankviewAStep1"},
+        {2, 8, SCENE_RANKING, {2, 5}, 35185, "RankviewAStep1"},
+        {2, 10, SCENE_RANKING, {2, 9}, 89382, "RankviewBStep1"},
+        {2, 13, SCENE_RANKING, {2, 12}, 99382, "RankviewCStep1"},
+        {2, 17, SCENE_RANKING, {2, 12}, 99382, "RankviewCStep1"},
+        {2, 19, SCENE_RANKING, {2, 18}, 135984, "RankviewDStep1"},
+        {2, 23, SCENE_RANKING, {2, 18}, 135984, "RankviewDStep1"},
+        {3, 25, SCENE_SIGNUP, {3, 25}, -1, ""},
+        {7, 3, SCENE_WELCOME, {1, 0}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + "," + std::to_string(c.step));
+        storeTutorial(c.state, c.step);
+        engine::UserDefault::getInstance()->setStringForKey("tuto_name", "Neo");
+        engine::UserDefault::getInstance()->flush();
+        engine::UserDefault::getInstance()->reload();
+        ASSERT_TRUE(
+            sceneChangesAfter([] { SceneManager::instance()->ChangeScene(SCENE_LOADING); }, 64 * 10, c.scene))
+            << runningSceneType();
+        EXPECT_EQ(stored(), c.resumed);
+        const bi::UserInfo* user = UserInfo::instance()->user_info();
+        if (c.state == 2 && c.step >= 5) {
+            ASSERT_NE(user, nullptr);
+            EXPECT_EQ(user->name(), "Neo");
+        }
+        if (c.best >= 0) EXPECT_EQ(UserInfo::instance()->game_score(), c.best);
+        if (*c.first) EXPECT_TRUE(stepUntilStep(c.first));
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tuto_name", ""), "Neo");
+        director()->replaceScene(engine::Scene::create());
+        step();
+    }
+    // Nothing asked for but the canned hub's list and the sign-up of state 3.
+    for (const auto& r : game.requests())
+        EXPECT_TRUE(r.header.command == pt::REQUEST_RANKING || r.header.command == pt::REQUEST_SIGN_UP)
+            << r.header.command;
 }
 
 }  // namespace
