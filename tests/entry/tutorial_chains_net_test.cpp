@@ -8,12 +8,14 @@
 #include "entry/TutorialLayer.h"
 #include "lobby/LobbyHarness.h"
 #include "lobby/RankingLayer.h"
+#include "lobby/ResultScoreLayer.h"
 #include "play/FocusLayer.h"
 #include "play/GameEffect.h"
 #include "play/GameLogic.h"
 #include "play/GameLogicState.h"
 #include "shell/Tutorial.h"
 #include "support/game/GameLogicProbe.h"
+#include "widgets/NumberNode.h"
 
 namespace zolt::test {
 namespace {
@@ -183,7 +185,7 @@ struct ScriptTap {
     const char* after;
 };
 
-TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) {
+TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughEveryScriptedScreen) {
     // The hub asks for the (canned, empty) friends list.
     bp::PmResponseRanking empty;
     empty.mutable_ranking_list();
@@ -196,6 +198,7 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         int next;
         SceneType next_scene;
         std::vector<GameItemType> items;  // of the next game
+        unsigned score = 0;               // the result screen's canned score
     } cases[] = {
         {5,
          SCENE_RANKING,
@@ -227,6 +230,21 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
          20,
          SCENE_GAME,
          {kGameItemHyper}},
+        {7, SCENE_RESULT_SCORE, "ResultBStep1", {{450, 220, ""}}, 8, SCENE_RANK_UP, {}, 89382},
+        {8, SCENE_RANK_UP, "RankupAStep1", {{320, 900, ""}, {187, 60, ""}}, 9, SCENE_RANKING, {}},
+        {11, SCENE_RESULT_SCORE, "ResultBStep1", {{450, 220, ""}}, 12, SCENE_RANKING, {}, 99382},
+        {15, SCENE_HIGH_SCORE, "HighscoreAStep1", {{320, 900, ""}, {20, 20, ""}}, 16, SCENE_RESULT_SCORE, {}},
+        {16, SCENE_RESULT_SCORE, "ResultBStep1", {{450, 220, ""}}, 17, SCENE_RANK_UP, {}, 135984},
+        {17, SCENE_RANK_UP, "RankupBStep1", {{187, 60, ""}}, 18, SCENE_RANKING, {}},
+        {21,
+         SCENE_HIGH_SCORE,
+         "HighscoreBStep1",
+         {{320, 900, ""}, {600, 900, ""}},
+         22,
+         SCENE_RESULT_SCORE,
+         {}},
+        {22, SCENE_RESULT_SCORE, "ResultBStep1", {{450, 220, ""}}, 23, SCENE_RANK_UP, {}, 378152},
+        {23, SCENE_RANK_UP, "RankupBStep1", {{187, 60, ""}}, 25, SCENE_SIGNUP, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -235,6 +253,11 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         SceneManager::instance()->ChangeScene(c.scene);
         ASSERT_TRUE(stepUntil([&] { return runningSceneType() == c.scene && overlay(); }, 64));
         ASSERT_TRUE(stepUntilStep(c.first));
+        if (c.score) {
+            std::vector<ResultScoreLayer*> results = findAll<ResultScoreLayer>(running());
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(results[0]->score_number()->currentNumber(), c.score);
+        }
         const ScriptTap& last = c.taps.back();
         for (const ScriptTap& t : c.taps) {
             if (*t.after) ASSERT_TRUE(stepUntilStep(t.after));
@@ -245,7 +268,7 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughTheHubAndGamePreparation) 
         }
         ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(last.x, last.y)); }, 64));
         EXPECT_EQ(runningSceneType(), c.next_scene);
-        EXPECT_EQ(stored(), std::make_pair(2, c.next));
+        EXPECT_EQ(stored(), std::make_pair(c.next == 25 ? 3 : 2, c.next));
         for (GameItemType item : c.items) EXPECT_TRUE(logic()->game_option().IsItemEnabled(item));
         if (c.next_scene == SCENE_GAME) EXPECT_EQ(overlay(), nullptr);
         GameLogic::instance()->SetGameOption(GameOption());
@@ -356,6 +379,20 @@ TEST_F(TutorialChainsTest, AFirstRunPlaysBothGamesWithoutAskingTheServer) {
         64 * 120));
     EXPECT_EQ(runningSceneType(), SCENE_RESULT_SCORE);
     EXPECT_EQ(stored(), std::make_pair(2, 3));
+
+    // Result A takes the tap in its rectangle before its finger shows at 3 s.
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->started(), "ResultA");
+    step(64);
+    EXPECT_EQ(overlay()->current_step(), "");
+    ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(450, 220)); }, 64, SCENE_LEVEL_UP));
+    EXPECT_EQ(stored(), std::make_pair(2, 4));
+    // The level-up likewise, before 3.5 s; then the sign-up.
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->started(), "LevelupA");
+    step(64);
+    ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(180, 60)); }, 64, SCENE_SIGNUP));
+    EXPECT_EQ(stored(), std::make_pair(3, 25));
     EXPECT_EQ(game.request_count(), 0u);
 }
 
