@@ -145,6 +145,12 @@ TEST_F(SignupTest, TheLoginFormChecksItsFieldsAndFinishesTheTutorialOnSuccess) {
     EXPECT_FALSE(login->id_field()->isVisible());
     step(103);
     EXPECT_TRUE(login->id_field()->isVisible());
+    // Its one text takes a tap once shown and leaves the form free.
+    TutorialLayer* overlay = findAll<TutorialLayer>(login)[0];
+    ASSERT_TRUE(overlay->ready());
+    tapAndStep(engine::Point(320, 480));
+    EXPECT_EQ(overlay->current_step(), "SignupProgress");
+    EXPECT_EQ(overlay->getChildrenCount(), 0u);
 
     login->FormSubmitCallback(nullptr);
     EXPECT_EQ(popupTexts(), std::vector<std::string>{text(9)});

@@ -336,7 +336,7 @@ TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
     EXPECT_EQ(openHub(0), nullptr);
 }
 
-TEST_F(TutorialChainsTest, AFirstRunPlaysBothGamesWithoutAskingTheServer) {
+TEST_F(TutorialChainsTest, AFirstRunAsksTheServerNothingBeforeTheSignup) {
     SceneManager::instance()->ChangeScene(SCENE_LOADING);
     ASSERT_TRUE(stepUntilScene(SCENE_WELCOME));
     EXPECT_EQ(stored(), std::make_pair(1, 0));
@@ -394,6 +394,23 @@ TEST_F(TutorialChainsTest, AFirstRunPlaysBothGamesWithoutAskingTheServer) {
     ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(180, 60)); }, 64, SCENE_SIGNUP));
     EXPECT_EQ(stored(), std::make_pair(3, 25));
     EXPECT_EQ(game.request_count(), 0u);
+
+    // The channel sign-up is the first request; its agreement ends the tutorial.
+    bp::PmResponseSignup created;
+    created.set_signup_result(1);
+    created.set_password("server-pass");
+    game.On(pt::REQUEST_SIGN_UP, gameserver::ServerReply::Message(created));
+    ASSERT_TRUE(stepUntil([&] { return popupWith(text(41)) != nullptr; }));
+    ASSERT_EQ(game.request_count(), 1u);
+    EXPECT_EQ(game.requests()[0].header.command, pt::REQUEST_SIGN_UP);
+    ASSERT_TRUE(tapOkOf(text(41)));
+    EXPECT_EQ(stored(), std::make_pair(3, 26));
+    ASSERT_TRUE(tapImage("welcome/btn_ok.png"));
+    EXPECT_EQ(stored(), std::make_pair(4, 27));
+    ASSERT_TRUE(stepUntilScene(SCENE_LOADING));
+    // The general sequence: the start button, no tutorial.
+    ASSERT_TRUE(stepUntilImage("loading_text_2.png"));
+    EXPECT_FALSE(Tutorial::instance()->state());
 }
 
 TEST_F(TutorialChainsTest, ARestartResumesTheScriptAtTheStartOfItsStretch) {
