@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "EntryFixture.h"
+#include "SwfAni.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
@@ -286,6 +287,30 @@ TEST_F(TutorialOverlayTest, TheGashaStepRunsOnItsFirstTriggerAndAgainOnlyOnceIts
         EXPECT_EQ(layer->holes().size(), 2u);
         layer->removeFromParent();
     }
+}
+
+// Without any resource: no picture, mask cell or finger is added, and the chain still goes on.
+class TutorialOverlayBareTest : public GameHarness {};
+
+TEST_F(TutorialOverlayBareTest, MissingPicturesAndTheFingerAddNothingAndTheChainGoesOn) {
+    engine::Scene* scene = startScene();
+    TutorialLayer* layer = TutorialLayer::create();
+    scene->addChild(layer);
+    step();
+    layer->startHeartRunOut();
+    for (const char* next : {"HeartRunOutStep2", "HeartRunOutStep3", "HeartRunOutStep4"}) {
+        step(40);
+        tapAndStep(engine::Point(320, 480));
+        EXPECT_EQ(layer->current_step(), next);
+    }
+    // Step 4's finger: the animation is missing, so only its box shows.
+    EXPECT_TRUE(findAll<SwfAni>(layer).empty());
+    EXPECT_EQ(takeMessageBoxes().size(), 1u);
+    for (engine::Node* child : layer->getChildren())
+        EXPECT_TRUE(dynamic_cast<engine::Menu*>(child) || dynamic_cast<engine::Label*>(child));
+    step(40);
+    tapAndStep(engine::Point(480, 50));
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep5");
 }
 
 }  // namespace
