@@ -5,6 +5,7 @@
 #include "EntryFixture.h"
 #include "autoplay/LargestGroupPlayer.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Scheduler.h"
 #include "entry/TutorialLayer.h"
 #include "lobby/LobbyHarness.h"
 #include "lobby/RankingLayer.h"
@@ -144,6 +145,8 @@ TEST_F(TutorialChainsTest, TheFirstGameTickEndsFreePlayOnceAtTheSixthPopOrAfter3
         TutorialLayer* layer = openFirstGame();
         ASSERT_NE(layer, nullptr);
         toFreePlay();
+        const auto tick = static_cast<engine::ScheduleSelector>(&TutorialLayer::PlayAStep4);
+        EXPECT_TRUE(director()->getScheduler()->isScheduled(tick, layer));
         for (int i = 0; i < c.pops; ++i) Tutorial::instance()->increaseCount();
         GameLogicProbe::SetTime(c.time_ms);
         step(3);  // one tick of 0.03 s
@@ -151,6 +154,7 @@ TEST_F(TutorialChainsTest, TheFirstGameTickEndsFreePlayOnceAtTheSixthPopOrAfter3
         EXPECT_EQ(logic()->game_state() == GAME_STATE_PAUSED, c.stops);
         // One pending touch mark: step 5 drew its text once.
         EXPECT_EQ(director()->getActionManager()->numberOfRunningActionsInTarget(layer), c.stops ? 1u : 0u);
+        EXPECT_EQ(director()->getScheduler()->isScheduled(tick, layer), !c.stops);
         if (c.stops) {
             // No further tick: the time check stays quiet.
             step(40);

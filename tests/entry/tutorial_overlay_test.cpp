@@ -7,6 +7,7 @@
 #include "EntryFixture.h"
 #include "SwfAni.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Scheduler.h"
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
@@ -285,6 +286,41 @@ TEST_F(TutorialOverlayTest, TheGashaStepRunsOnItsFirstTriggerAndAgainOnlyOnceIts
         EXPECT_EQ(layer->current_step(), "ItemviewBStep4");
         EXPECT_EQ(findByImage(layer, "shop/item_hyper.png").size(), 1u);
         EXPECT_EQ(layer->holes().size(), 2u);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(TutorialOverlayTest, NoChainButTheFirstGameSchedulesATick) {
+    using Start = void (*)(TutorialLayer*);
+    const Start starts[] = {
+        [](TutorialLayer* l) { l->startResultA(); },
+        [](TutorialLayer* l) { l->startResultB(); },
+        [](TutorialLayer* l) { l->startLevelupA(); },
+        [](TutorialLayer* l) { l->startRankViewA(); },
+        [](TutorialLayer* l) { l->startRankViewB(); },
+        [](TutorialLayer* l) { l->startRankViewC(); },
+        [](TutorialLayer* l) { l->startRankViewD(); },
+        [](TutorialLayer* l) { l->startRankupA(); },
+        [](TutorialLayer* l) { l->startRankupB(); },
+        [](TutorialLayer* l) { l->startHighScoreA(); },
+        [](TutorialLayer* l) { l->startHighScoreB(); },
+        [](TutorialLayer* l) { l->startItemViewA(); },
+        [](TutorialLayer* l) { l->startItemViewB(nullptr); },
+        [](TutorialLayer* l) { l->startSignup(); },
+        [](TutorialLayer* l) { l->startHeartRunOut(); },
+        [](TutorialLayer* l) { l->progressHeartRunOut(); },
+        [](TutorialLayer* l) { l->progressHeartRunOut2(); },
+    };
+    for (Start start : starts) {
+        TutorialLayer* layer = overlay();
+        start(layer);
+        SCOPED_TRACE(layer->started());
+        step(5 * 64);  // every delayed first step has run
+        EXPECT_NE(layer->current_step(), "");
+        const engine::Scheduler* scheduler = director()->getScheduler();
+        EXPECT_FALSE(
+            scheduler->isScheduled(static_cast<engine::ScheduleSelector>(&TutorialLayer::PlayAStep4), layer));
+        EXPECT_FALSE(scheduler->isUpdateScheduled(layer));
         layer->removeFromParent();
     }
 }
