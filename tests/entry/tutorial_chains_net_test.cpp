@@ -315,9 +315,24 @@ TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
     // Interrupted before step 10: the hub starts the tour over.
     EXPECT_EQ(openHub(0)->current_step(), "HeartRunOutStep1");
 
-    // Back from find friend (step 10), the hub goes on at step 11.
-    tutorial->setEnergyRunOutProgress();
-    layer = openHub(0);
+    // Steps 6 to 10 on the find-friend screen (its overlay added here as that screen does).
+    SceneManager::instance()->ChangeScene(SCENE_FIND_FRIEND);
+    ASSERT_TRUE(stepUntilScene(SCENE_FIND_FRIEND));
+    layer = TutorialLayer::create();
+    running()->addChild(layer);
+    layer->progressHeartRunOut();
+    EXPECT_EQ(layer->current_step(), "HeartRunOutStep6");
+    tapWhenReady(320, 480);
+    tapWhenReady(320, 480);
+    EXPECT_EQ(layer->holes().size(), 1u);
+    tapWhenReady(320, 480);
+    ASSERT_EQ(layer->current_step(), "HeartRunOutStep9");
+    EXPECT_TRUE(layer->ready());  // no text: the finger's button takes the tap at once
+    ASSERT_TRUE(sceneChangesAfter([&] { tapAndStep(engine::Point(320, 75)); }, 64, SCENE_RANKING));
+    EXPECT_TRUE(tutorial->checkEnergyRunOutProgress());
+
+    // Back on the hub, the tour goes on at step 11.
+    layer = overlay();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->current_step(), "HeartRunOutStep11");
     tapWhenReady(320, 480);
