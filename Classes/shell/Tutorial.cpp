@@ -127,6 +127,8 @@ void Tutorial::loadTutorialState() {
     state_ = Store()->getIntegerForKey(kKeyState, 0);
     step_ = Store()->getIntegerForKey(kKeyStep, 0);
     energy_run_out_shown_ = Store()->getBoolForKey(kKeyEnergyRunOut, false);
+    // The out-of-hearts progress is not stored: a restart shows that tour from its start.
+    energy_run_out_running_ = false;
 }
 
 void Tutorial::saveState(int state, int step) {

@@ -10,7 +10,8 @@ class Tutorial {
 public:
     static Tutorial* instance();
 
-    // Reads state, step and the out-of-hearts flag from the store.
+    // Reads state, step and the out-of-hearts flag from the store; the out-of-hearts tour is
+    // no longer in progress.
     void loadTutorialState();
     // True while the tutorial runs (state is not 4).
     bool state() const { return state_ != 4; }

@@ -3,9 +3,9 @@
 
 #include "EntryFixture.h"
 #include "engine/base/UserDefault.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/input/TextFieldTTF.h"
 #include "engine/nodes/MenuItem.h"
-#include "engine/input/IMEDispatcher.h"
 #include "engine/text/Label.h"
 #include "entry/LoginLayer.h"
 #include "entry/PGSignupLayer.h"
@@ -140,11 +140,17 @@ TEST_F(SignupTest, TheLoginFormChecksItsFieldsAndFinishesTheTutorialOnSuccess) {
     ASSERT_NE(login, nullptr);
     // The tutorial's sign-up chain starts on the login board at step 25.
     ASSERT_EQ(findAll<TutorialLayer>(login).size(), 1u);
-    EXPECT_EQ(findAll<TutorialLayer>(login)[0]->signup_starts(), 1);
+    EXPECT_EQ(findAll<TutorialLayer>(login)[0]->current_step(), "startSignup");
     // The fields show once the board has stopped.
     EXPECT_FALSE(login->id_field()->isVisible());
     step(103);
     EXPECT_TRUE(login->id_field()->isVisible());
+    // Its one text takes a tap once shown and leaves the form free.
+    TutorialLayer* overlay = findAll<TutorialLayer>(login)[0];
+    ASSERT_TRUE(overlay->ready());
+    tapAndStep(engine::Point(320, 480));
+    EXPECT_EQ(overlay->current_step(), "SignupProgress");
+    EXPECT_EQ(overlay->getChildrenCount(), 0u);
 
     login->FormSubmitCallback(nullptr);
     EXPECT_EQ(popupTexts(), std::vector<std::string>{text(9)});
@@ -187,7 +193,8 @@ TEST_F(SignupTest, TouchesOnTheFieldAreasMoveTheKeyboard) {
     platform().clearCalls();
     form->touchAgreeArea(nullptr);
     ASSERT_EQ(platform().calls().size(), 1u);
-    EXPECT_EQ(platform().calls()[0], "OpenWebBrowser(" + endpoints::ServerBase(endpoints::kDownload) + "/agree|opened)");
+    EXPECT_EQ(platform().calls()[0],
+              "OpenWebBrowser(" + endpoints::ServerBase(endpoints::kDownload) + "/agree|opened)");
 
     // The login board: its two areas, and anywhere else closes both.
     SignupScene* scene = dynamic_cast<SignupScene*>(running());

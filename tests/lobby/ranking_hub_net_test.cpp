@@ -113,7 +113,8 @@ TEST_F(RankingHubTest, TheHubRefreshesStaleOrMissingRankings) {
             EXPECT_EQ(hub->current_tab(), 1);
             std::vector<TutorialLayer*> overlays = findAll<TutorialLayer>(hub);
             ASSERT_EQ(overlays.size(), 1u);
-            EXPECT_EQ(overlays[0]->started(), "RankViewA");
+            step(40);
+            EXPECT_EQ(overlays[0]->current_step(), "RankviewAStep1");
         }
     }
 }
@@ -185,7 +186,7 @@ TEST_F(RankingHubTest, WithoutHeartsTheOutOfHeartsScriptWinsOverTheQueuedPopups)
     ASSERT_NE(hub, nullptr);
     std::vector<TutorialLayer*> overlays = findAll<TutorialLayer>(hub);
     ASSERT_EQ(overlays.size(), 1u);
-    EXPECT_EQ(overlays[0]->started(), "HeartRunOut");
+    EXPECT_EQ(overlays[0]->current_step(), "HeartRunOutStep1");
     EXPECT_EQ(hub->current_tab(), 1);
     EXPECT_TRUE(findAll<ChainPopup>(hub).empty());
 }
