@@ -46,8 +46,11 @@ engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z) {
 }
 
 PopupTextOk* ShowPlainTextOk(engine::Node* layer, const char* text, engine::CallFunc* ok) {
+    // A reply may arrive after its screen left the scene: a popup added there is never seen, and
+    // its OK callback holding the layer would keep both alive for good.
+    if (!layer || !layer->isRunning()) return nullptr;
     PopupTextOk* popup = PopupTextOk::create(text, ok);
-    if (popup && layer) layer->addChild(popup, 100);
+    if (popup) layer->addChild(popup, 100);
     return popup;
 }
 

@@ -29,7 +29,8 @@ CommonButton* MakeAreaButton(const char* image, const engine::Size& size, const 
 // A menu at (0, 0) holding the item, added to the parent; null when either cannot be made.
 engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z = 0);
 
-// An OK popup of text number `text` added to the layer; `ok` (may be null) runs on OK.
+// An OK popup of text number `text` added to the layer; `ok` (may be null) runs on OK. A layer
+// no longer in a running scene gets none (null).
 PopupTextOk* ShowTextOk(engine::Node* layer, int text, engine::CallFunc* ok = nullptr);
 // The same with a text of the caller's.
 PopupTextOk* ShowPlainTextOk(engine::Node* layer, const char* text, engine::CallFunc* ok = nullptr);
