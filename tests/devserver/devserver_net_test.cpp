@@ -634,3 +634,47 @@ TEST_F(DevServerTest, PaymentConfirmationsBookOneRechargePerNewOrderFoldedIntoTh
 
 }  // namespace
 }  // namespace devserver
+
+namespace devserver {
+namespace {
+
+TEST_F(DevServerTest, GiftBoxListsTheHeartsAndUsingOneRemovesItByPosition) {
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    server_->WithState([&](DevState& s) {
+        s.AddHeartMessage(uid_, 2001, 100);
+        s.AddHeartMessage(uid_, 2002, 7);
+    });
+    size_t held = 0;
+    server_->WithState([&](DevState& s) { held = s.HeartMessages(uid_).size(); });
+    bp::PmRequestEnergyMessageList list;
+    list.set_game_id(bi::kLomariZolt);
+    list.set_uid(uid_);
+    list.set_version(-1);
+    bp::PmResponseEnergyMessageList listed;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(list, uid_, ++sequence_, token_)), &listed));
+    ASSERT_EQ(static_cast<size_t>(listed.heart_message_list().heart_message_list_size()), held);
+    // The client already holding this version gets no list.
+    list.set_version(listed.version());
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(list, uid_, ++sequence_, token_)), &listed));
+    EXPECT_FALSE(listed.has_heart_message_list());
+
+    const Player before = Find(uid_);
+    bp::PmRequestMessageUse use;
+    use.set_game_id(bi::kLomariZolt);
+    use.set_uid(uid_);
+    use.set_key(static_cast<int32_t>(held) - 2);  // the 2001 heart
+    bp::PmResponseMessageUse used;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(use, uid_, ++sequence_, token_)), &used));
+    EXPECT_EQ(used.result(), 1);
+    EXPECT_EQ(Find(uid_).heart, before.heart + 1);
+    std::vector<HeartMessageRow> left;
+    server_->WithState([&](DevState& s) { left = s.HeartMessages(uid_); });
+    ASSERT_EQ(left.size(), held - 1);
+    EXPECT_EQ(left.back().from_uid, 2002);
+    use.set_key(static_cast<int32_t>(held));  // past the end
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(use, uid_, ++sequence_, token_)), &used));
+    EXPECT_EQ(used.result(), 0);
+}
+
+}  // namespace
+}  // namespace devserver

@@ -1,5 +1,6 @@
-// Answers of the social screens: heart sending and last week's results. The gift box, friend sync, friend
-// search and invitations add their rows here with their screens; until then those commands close.
+// Answers of the social screens: heart sending, the gift box and last week's results. Friend sync,
+// friend search and invitations add their rows here with their screens; until then those commands
+// close.
 
 #include "devserver/DevHandlers.h"
 #include "protocol_zolt/category.pb.h"
@@ -54,11 +55,51 @@ bool LastWeek(DevCall& call) {
     return true;
 }
 
+// The player's received hearts, oldest first; the version is the number of messages, so the list is
+// left out when the client already holds that many.
+bool EnergyMessageList(DevCall& call) {
+    bp::PmRequestEnergyMessageList req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    const std::vector<HeartMessageRow> rows = call.state.HeartMessages(call.uid);
+    const int32_t version = static_cast<int32_t>(rows.size());
+    bp::PmResponseEnergyMessageList res;
+    res.set_version(version);
+    if (req.version() != version) {
+        bi::HeartMessageList* list = res.mutable_heart_message_list();
+        for (const HeartMessageRow& row : rows) {
+            bi::HeartMessage* m = list->add_heart_message_list();
+            m->set_uid(row.from_uid);
+            m->set_type(row.type);
+        }
+    }
+    call.reply = ReplyPacket(pt::RESPONSE_ENERGY_MESSAGE_LIST, call.uid, res);
+    return true;
+}
+
+// Takes the heart at the key's position: one heart more for the player, the message gone.
+bool MessageUse(DevCall& call) {
+    bp::PmRequestMessageUse req;
+    Player p;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid || !call.state.FindPlayer(call.uid, &p))
+        return false;
+    const bool used = call.state.RemoveHeartMessage(call.uid, req.key());
+    if (used) {
+        ++p.heart;
+        call.state.UpdatePlayer(p);
+    }
+    bp::PmResponseMessageUse res;
+    res.set_result(used ? 1 : 0);
+    call.reply = ReplyPacket(pt::RESPONSE_MESSAGE_USE, call.uid, res);
+    return true;
+}
+
 }  // namespace
 
 void AddSocialHandlers(std::vector<DevHandlerRow>* rows) {
     rows->push_back({pt::REQUSET_LAST_WEEK_RANK, DevAccess::kSession, &LastWeek});
     rows->push_back({pt::REQUEST_HEART_SEND_V1, DevAccess::kSession, HeartSend});
+    rows->push_back({pt::REQUEST_ENERGY_MESSAGE_LIST, DevAccess::kSession, &EnergyMessageList});
+    rows->push_back({pt::REQUEST_MESSAGE_USE, DevAccess::kSession, &MessageUse});
 }
 
 }  // namespace devserver

@@ -314,6 +314,19 @@ bool DevState::AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type) {
     return s.Bind(to_uid).Bind(from_uid).Bind(static_cast<int64_t>(type)).Run();
 }
 
+bool DevState::RemoveHeartMessage(int64_t to_uid, int position) {
+    if (position < 0) return false;
+    int64_t id = -1;
+    {
+        Stmt s(db_, "SELECT id FROM heart_messages WHERE to_uid = ? ORDER BY id LIMIT 1 OFFSET ?");
+        s.Bind(to_uid).Bind(static_cast<int64_t>(position));
+        if (s.Row()) id = s.Int(0);
+    }
+    if (id < 0) return false;
+    Stmt s(db_, "DELETE FROM heart_messages WHERE id = ?");
+    return s.Bind(id).Run();
+}
+
 bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time) {
     Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time) VALUES (?, ?, ?, ?, ?)");
     return s.Bind(to_uid)

@@ -84,6 +84,8 @@ public:
     std::vector<Player> League(int64_t league_id);
     std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
     bool AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type);
+    // Removes the player's message at `position` (oldest first); false when there is none.
+    bool RemoveHeartMessage(int64_t to_uid, int position);
     std::vector<PrideMessageRow> PrideMessages(int64_t to_uid);
     bool AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time);
     // kind 0: gold offers, 1: money offers, in their order.
