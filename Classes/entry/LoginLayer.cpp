@@ -50,17 +50,10 @@ const int kTextPasswordEmpty = 2;
 const int kTextLoginFailed = 22;
 const int kStepSignup = 25;
 
+// The login form's fields stay hidden until the form shows.
 CommonTextField* MakeField(engine::Node* layer, const engine::Point& position, int placeholder, bool masked) {
-    CommonTextField* field = CommonTextField::textFieldWithPlaceHolder("", "", kFieldFontSize);
-    if (!field) return nullptr;
-    field->setColor(engine::Color3B(0, 0, 0));
-    field->setColorSpaceHolder(kPlaceholderColour);
-    field->setAnchorPoint(engine::Point(0, 0));
-    field->setPosition(position);
-    field->setPlaceHolder(TextManager::instance()->GetText(placeholder));
-    field->setVisible(false);
-    field->setPassword(masked);
-    layer->addChild(field);
+    CommonTextField* field = AddFormField(layer, position, placeholder, masked, kPlaceholderColour, kFieldFontSize);
+    if (field) field->setVisible(false);
     return field;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "shell/TextManager.h"
 #include "widgets/CommonButton.h"
+#include "widgets/CommonTextField.h"
 #include "widgets/Place.h"
 #include "widgets/PopupTextOk.h"
 
@@ -43,6 +44,20 @@ engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z) {
     menu->setPosition(engine::Point(0, 0));
     parent->addChild(menu, z);
     return menu;
+}
+
+CommonTextField* AddFormField(engine::Node* parent, const engine::Point& position, int placeholder,
+                              bool masked, const engine::Color3B& placeholderColour, float fontSize) {
+    CommonTextField* field = CommonTextField::textFieldWithPlaceHolder("", "", fontSize);
+    if (!field || !parent) return nullptr;
+    field->setColor(engine::Color3B(0, 0, 0));
+    field->setColorSpaceHolder(placeholderColour);
+    field->setAnchorPoint(engine::Point(0, 0));
+    field->setPosition(position);
+    field->setPlaceHolder(TextManager::instance()->GetText(placeholder));
+    field->setPassword(masked);
+    parent->addChild(field);
+    return field;
 }
 
 PopupTextOk* ShowPlainTextOk(engine::Node* layer, const char* text, engine::CallFunc* ok) {

@@ -5,6 +5,8 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
+class CommonTextField;
+
 namespace engine {
 class CallFunc;
 class Menu;
@@ -29,6 +31,10 @@ CommonButton* MakeAreaButton(const char* image, const engine::Size& size, const 
 // A menu at (0, 0) holding the item, added to the parent; null when either cannot be made.
 engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z = 0);
 
+// A form's text field: black text of `fontSize`, the placeholder text number `placeholder` in
+// `placeholderColour`, anchored at its bottom left at `position`, masked for passwords.
+CommonTextField* AddFormField(engine::Node* parent, const engine::Point& position, int placeholder,
+                              bool masked, const engine::Color3B& placeholderColour, float fontSize);
 // An OK popup of text number `text` added to the layer; `ok` (may be null) runs on OK. A layer
 // no longer in a running scene gets none (null).
 PopupTextOk* ShowTextOk(engine::Node* layer, int text, engine::CallFunc* ok = nullptr);

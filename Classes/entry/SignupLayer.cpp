@@ -66,16 +66,7 @@ const int kIdMin = 4, kIdMax = 12, kPasswordMin = 6, kPasswordMax = 12;
 const int kResultCreated = 1, kResultTaken = 2;
 
 CommonTextField* MakeField(engine::Node* row, const engine::Point& position, int placeholder, bool masked) {
-    CommonTextField* field = CommonTextField::textFieldWithPlaceHolder("", "", kFieldFontSize);
-    if (!field) return nullptr;
-    field->setColor(engine::Color3B(0, 0, 0));
-    field->setColorSpaceHolder(kPlaceholderColour);
-    field->setAnchorPoint(engine::Point(0, 0));
-    field->setPosition(position);
-    field->setPlaceHolder(TextManager::instance()->GetText(placeholder));
-    field->setPassword(masked);
-    row->addChild(field);
-    return field;
+    return AddFormField(row, position, placeholder, masked, kPlaceholderColour, kFieldFontSize);
 }
 
 bool Outside(int chars, int low, int high) {
