@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "CreateDovraObject.h"
-#include "SwfAni.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Menu.h"
@@ -22,11 +20,6 @@
 #include "widgets/Place.h"
 
 namespace {
-const SpriteLook kBackground = {"back_fish.jpg", {}, {{0, 0}, {0, 0}, 0}};
-const float kBackgroundScale = 2.0f;
-const char kPanda[] = "ani/panda_fishing.swf";
-const engine::Point kPandaPosition(25, 0);
-const SpriteLook kFront = {"front_fish.png", {}, {{0, 0}, {0, 0}, 0}};
 const SpriteLook kCheer = {"welcome/msg_cheer.png", {}, {{0, 0}, {315, 389}, 0}};
 const SpriteLook kBoard = {"welcome/ui_login.png", {}, {{0, 0}, {48, 1150}, 0}};
 const SpriteLook kForm = {"welcome/login_form.png", {}, {{0, 0}, {16, 136}, 0}};
@@ -66,13 +59,7 @@ bool LoginLayer::init() {
     if (!Layer::init()) return false;
     setTouchMode(TouchMode::OneByOne);
     setTouchEnabled(true);
-    if (engine::Sprite* back = PlaceSprite(this, kBackground)) back->setScale(kBackgroundScale);
-    if (SwfAni* panda = CreateDovraObject<SwfAni>(kPanda, true)) {
-        panda->setAnchorPoint(engine::Point(0, 0));
-        panda->setPosition(kPandaPosition);
-        addChild(panda);
-    }
-    PlaceSprite(this, kFront);
+    AddFishingBackdrop(this);
     PlaceSprite(this, kCheer);
 
     login_board_ = PlaceSprite(this, kBoard);

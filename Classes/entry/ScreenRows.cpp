@@ -1,5 +1,8 @@
 #include "entry/ScreenRows.h"
 
+#include "CreateDovraObject.h"
+#include "SwfAni.h"
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/nodes/Menu.h"
 #include "engine/render/Sprite.h"
@@ -44,6 +47,21 @@ engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z) {
     menu->setPosition(engine::Point(0, 0));
     parent->addChild(menu, z);
     return menu;
+}
+
+void AddFishingBackdrop(engine::Node* layer) {
+    static const SpriteLook kBackground = {"back_fish.jpg", {}, {{0, 0}, {0, 0}, 0}};
+    static const SpriteLook kFront = {"front_fish.png", {}, {{0, 0}, {0, 0}, 0}};
+    const float kBackgroundScale = 2.0f;
+    const engine::Point kPandaPosition(25, 0);
+    if (!layer) return;
+    if (engine::Sprite* back = PlaceSprite(layer, kBackground)) back->setScale(kBackgroundScale);
+    if (SwfAni* panda = CreateDovraObject<SwfAni>("ani/panda_fishing.swf", true)) {
+        panda->setAnchorPoint(engine::Point(0, 0));
+        panda->setPosition(kPandaPosition);
+        layer->addChild(panda);
+    }
+    PlaceSprite(layer, kFront);
 }
 
 CommonTextField* AddFormField(engine::Node* parent, const engine::Point& position, int placeholder,

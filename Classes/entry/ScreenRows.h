@@ -31,6 +31,9 @@ CommonButton* MakeAreaButton(const char* image, const engine::Size& size, const 
 // A menu at (0, 0) holding the item, added to the parent; null when either cannot be made.
 engine::Menu* AddMenuWith(engine::Node* parent, engine::Node* item, int z = 0);
 
+// The fishing backdrop of the login and welcome screens: the sea at double size, the fishing
+// panda (looping) and the front rocks, added to `layer` in that order.
+void AddFishingBackdrop(engine::Node* layer);
 // A form's text field: black text of `fontSize`, the placeholder text number `placeholder` in
 // `placeholderColour`, anchored at its bottom left at `position`, masked for passwords.
 CommonTextField* AddFormField(engine::Node* parent, const engine::Point& position, int placeholder,

@@ -1,7 +1,5 @@
 #include "entry/WelcomeLayer.h"
 
-#include "CreateDovraObject.h"
-#include "SwfAni.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/render/Sprite.h"
@@ -20,14 +18,9 @@
 const char WelcomeLayer::kDeveloperNickname[] = ZOLT_DEV_NICKNAME;
 
 namespace {
-const SpriteLook kBackground = {"back_fish.jpg", {}, {{0, 0}, {0, 0}, 0}};
-const SpriteLook kFront = {"front_fish.png", {}, {{0, 0}, {0, 0}, 0}};
 const SpriteLook kWelcomeMessage = {"welcome/msg_welcome.png", {}, {{0, 0}, {315, 389}, 0}};
 const SpriteLook kGoMessage = {"welcome/msg_letsgo.png", {}, {{0, 0}, {20, 430}, 0}};
 const SpriteLook kNameBoard = {"welcome/ui_name.png", {}, {{0, 0}, {48, 650}, 0}};
-const char kPanda[] = "ani/panda_fishing.swf";
-const engine::Point kPandaPosition(25, 0);
-const float kBackgroundScale = 2.0f;
 const ButtonLook kOk = {{"welcome/btn_ok.png", {}, {}}, {{0, 0}, {140, 33}}};
 const engine::Size kFieldArea(407, 54);
 const engine::Point kFieldAreaPosition(121, 809);
@@ -57,13 +50,7 @@ bool WelcomeLayer::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
 
-    if (engine::Sprite* back = PlaceSprite(this, kBackground)) back->setScale(kBackgroundScale);
-    if (SwfAni* panda = CreateDovraObject<SwfAni>(kPanda, true)) {
-        panda->setAnchorPoint(engine::Point(0, 0));
-        panda->setPosition(kPandaPosition);
-        addChild(panda);
-    }
-    PlaceSprite(this, kFront);
+    AddFishingBackdrop(this);
 
     welcome_message_ = PlaceSprite(this, kWelcomeMessage);
     go_message_ = PlaceSprite(this, kGoMessage);
