@@ -51,6 +51,7 @@ constexpr int kScreenLimit = kFramesPerSecond * 60;      // one screen, waits in
 constexpr int kGameLimit = kFramesPerSecond * 240;       // a game scene, ending and results included
 constexpr int kRunLimit = kFramesPerSecond * 60 * 30;    // the whole play-through
 constexpr int kFeverShotDelay = kFramesPerSecond / 2;
+constexpr int kRetryGap = kFramesPerSecond * 2;  // before a screen's button is tapped again
 
 const char kPlayerNickname[] = "Neo";
 
@@ -169,6 +170,8 @@ private:
     int screen_frames_ = 0;
     int last_action_ = -kActionGap;
     int last_popup_ = -kPopupQuiet;
+    std::string last_move_on_;  // the screen's button tapped last, and when
+    int last_move_on_frame_ = 0;
     bool shot_taken_ = false;
     int shots_ = 0;
     std::string step_;
@@ -242,6 +245,7 @@ void Driver::Enter(engine::Scene* scene, int type, bool logo) {
     screen_frames_ = 0;
     shot_taken_ = false;
     last_popup_ = -kPopupQuiet;
+    last_move_on_.clear();
     overlay_step_.clear();
     game_seen_ = false;
     const std::string name = SceneName(type);
@@ -428,7 +432,7 @@ void Driver::PlayGame() {
         return;
     }
     // Fever, once: half a second in, so its look has come.
-    if (!fever_shot_ && logic->is_fever() && (recording_ || skip_ || games_ > 1)) {
+    if (!fever_shot_ && recording_ && logic->is_fever()) {
         if (fever_since_ < 0) fever_since_ = frame_;
         if (frame_ - fever_since_ >= kFeverShotDelay) {
             fever_shot_ = true;
@@ -513,10 +517,14 @@ void Driver::MoveOnButton() {
     for (const MoveOn& row : kMoveOn) {
         if (row.scene != screen_.type) continue;
         step_ = std::string("waiting for ") + row.step;
-        if (engine::Node* node = FindImage(screen_.scene, row.image)) {
-            TapNode(node, row.step);
-            return;
-        }
+        engine::Node* node = FindImage(screen_.scene, row.image);
+        if (!node) continue;
+        // The screen takes its time to move on (a scene change, a request): one tap, then a wait.
+        if (last_move_on_ == row.image && frame_ - last_move_on_frame_ < kRetryGap) return;
+        last_move_on_ = row.image;
+        last_move_on_frame_ = frame_;
+        TapNode(node, row.step);
+        return;
     }
     if (step_ == "settling") step_ = "waiting on a screen with no rule";
 }
