@@ -65,6 +65,8 @@ const MoveOn kMoveOn[] = {
     {SCENE_LOADING, "loading_text_2.png", "the start text"},
     {SCENE_RANKING, "common/btn_start.png", "the game-ready button"},
     {SCENE_GAME_READY, "common/btn_start.png", "the start button"},
+    // After the game the result chain ends on game preparation (or the hub): its back button.
+    {-SCENE_GAME_READY, "common/btn_close.png", "the back button to the hub"},
     {SCENE_RESULT_SCORE, "common/btn_result_ok.png", "the result's OK"},
     {SCENE_LEVEL_UP, "common/btn_ok_result.png", "the level-up's OK"},
     {SCENE_HIGH_SCORE, "common/btn_ok_result.png", "the high score's OK"},
@@ -424,7 +426,7 @@ void Driver::PlayGame() {
             record_.Start(seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 0);
             recording_ = true;
         }
-        Say("game " + std::to_string(games_) + (recording_ ? " (recorded)" : " (tutorial)"));
+        Say("game " + std::to_string(games_) + (recording_ ? " (recorded)" : " (not recorded)"));
     }
     const int state = logic->game_state();
     if (recording_ && state == GAME_STATE_ENDED) {
@@ -514,8 +516,12 @@ void Driver::Signup() {
 }
 
 void Driver::MoveOnButton() {
+    // Rows of negative scene numbers are for after the game.
+    const int scene = main_done_ ? -screen_.type : screen_.type;
+    bool found = false;
+    for (const MoveOn& row : kMoveOn) found = found || row.scene == scene;
     for (const MoveOn& row : kMoveOn) {
-        if (row.scene != screen_.type) continue;
+        if (row.scene != (found ? scene : screen_.type)) continue;
         step_ = std::string("waiting for ") + row.step;
         engine::Node* node = FindImage(screen_.scene, row.image);
         if (!node) continue;
