@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <typeinfo>
@@ -134,12 +135,23 @@ std::string Texts(engine::Node* root) {
     return out;
 }
 
-engine::Node* TopPopup(engine::Scene* scene);
+engine::Node* TopPopup(engine::Scene* scene) {
+    // A popup without a button (a notice stand-in) leaves nothing to press and is passed by.
+    engine::Node* popup = nullptr;
+    for (PopUp* p : FindShown<PopUp>(scene))
+        if (!Buttons(p).empty()) popup = p;
+    for (ChainPopup* p : FindShown<ChainPopup>(scene))
+        if (!Buttons(p).empty()) popup = p;
+    return popup;
+}
+
+}  // namespace
 
 class Driver {
 public:
     bool Start(const std::string& argument, const std::string& output, std::string& error);
     Status Frame(std::string& message);
+    bool started() const { return started_; }
 
 private:
     // One screen: a scene, and on the loading scene whether the logo shows.
@@ -165,6 +177,7 @@ private:
     void MoveOnButton();
     void EndGame();
 
+    bool started_ = false;
     bool skip_ = false;
     std::string output_;
     int frame_ = 0;
@@ -211,8 +224,13 @@ bool Driver::Start(const std::string& argument, const std::string& output, std::
         error = "cannot write in the output folder " + output_;
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(g_noticeMutex);
+        g_notice.clear();
+    }
     engine::setLogObserver(&NoteLine);
     engine::setMessageBoxHandler(&NoteBox);
+    started_ = true;
     return true;
 }
 
@@ -377,16 +395,6 @@ bool Driver::Overlay() {
     return false;
 }
 
-engine::Node* TopPopup(engine::Scene* scene) {
-    // A popup without a button (a notice stand-in) leaves nothing to press and is passed by.
-    engine::Node* popup = nullptr;
-    for (PopUp* p : FindShown<PopUp>(scene))
-        if (!Buttons(p).empty()) popup = p;
-    for (ChainPopup* p : FindShown<ChainPopup>(scene))
-        if (!Buttons(p).empty()) popup = p;
-    return popup;
-}
-
 bool Driver::Popup() {
     engine::Node* popup = TopPopup(screen_.scene);
     if (!popup) return false;
@@ -535,9 +543,30 @@ void Driver::MoveOnButton() {
     if (step_ == "settling") step_ = "waiting on a screen with no rule";
 }
 
-Driver g_driver;
+}  // namespace playthrough
+
+namespace playthrough {
+namespace {
+
+std::unique_ptr<PlayThrough> g_driver;
 
 }  // namespace
+
+PlayThrough::PlayThrough() : driver_(std::make_unique<Driver>()) {}
+
+PlayThrough::~PlayThrough() {
+    if (!driver_->started()) return;
+    engine::setLogObserver(nullptr);
+    engine::setMessageBoxHandler(nullptr);
+}
+
+bool PlayThrough::Start(const std::string& argument, const std::string& output, std::string& error) {
+    return driver_->Start(argument, output, error);
+}
+
+engine::hostdriver::Status PlayThrough::Frame(std::string& message) {
+    return driver_->Frame(message);
+}
 
 bool ParseMode(const std::string& argument, bool& skip) {
     if (argument != "" && argument != "skip") return false;
@@ -553,9 +582,10 @@ bool IsFailureNotice(const std::string& line) {
 void Register() {
     engine::hostdriver::registerDriver(
         {[](const std::string& argument, const std::string& output, std::string& error) {
-             return g_driver.Start(argument, output, error);
+             if (!g_driver) g_driver = std::make_unique<PlayThrough>();
+             return g_driver->Start(argument, output, error);
          },
-         [](std::string& message) { return g_driver.Frame(message); }});
+         [](std::string& message) { return g_driver->Frame(message); }});
 }
 
 }  // namespace playthrough
