@@ -44,7 +44,7 @@ using engine::hostdriver::Status;
 
 // Bounds, in frames of the host's default 1/64 s.
 constexpr int kFramesPerSecond = 64;
-constexpr int kSettleFrames = kFramesPerSecond * 3 / 4;  // a new screen's animations before its shot
+constexpr int kSettleFrames = kFramesPerSecond * 3 / 2;  // a new screen's entrance before its shot
 constexpr int kActionGap = kFramesPerSecond / 3;         // between two taps outside the game
 constexpr int kPopupQuiet = kFramesPerSecond * 3 / 2;    // no popup for this long before moving on
 constexpr int kOverlayPatience = kFramesPerSecond * 4;   // an overlay button tapped though not ready
