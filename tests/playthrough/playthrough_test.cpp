@@ -41,6 +41,7 @@ protected:
             const Status status = driver.Frame(message);
             if (status != Status::Running) return status;
             step();
+            seconds += 1.0 / 64;
         }
         return Status::Running;
     }
@@ -51,7 +52,8 @@ protected:
         return text.str();
     }
 
-    playthrough::PlayThrough driver;
+    double seconds = 0;  // the driver's real-time clock
+    playthrough::PlayThrough driver{[this] { return seconds; }};
     std::string message;
 };
 
@@ -115,6 +117,11 @@ TEST_F(PlayThroughTest, AScreenThatDoesNotMoveOnTimesOutNamingTheStepAndTheScree
     SceneManager::instance()->ChangeScene(SCENE_FIND_FRIEND);
     step();
     EXPECT_EQ(run(64 * 59), Status::Running);
+    // Frames faster than real time: the wait also lasts 60 s of the clock.
+    const double before = seconds;
+    seconds -= 30;
+    EXPECT_EQ(run(64 * 2), Status::Running);
+    seconds = before + 30;
     EXPECT_EQ(run(64 * 2), Status::Failed);
     EXPECT_EQ(
         message.rfind("timed out after 60 s on FindFriendScene at step: waiting on a screen with no rule", 0),

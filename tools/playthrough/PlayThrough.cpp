@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "entry/TutorialLayer.h"
 #include "entry/WelcomeLayer.h"
 #include "lobby/ChainPopup.h"
+#include "network/MobileNetworkRequest.h"
 #include "play/GameLogic.h"
 #include "play/GameLogicState.h"
 #include "play/JewelTableLayer.h"
@@ -42,7 +45,8 @@ namespace {
 
 using engine::hostdriver::Status;
 
-// Bounds, in frames of the host's default 1/64 s.
+// Bounds, in frames of the host's default 1/64 s. A screen's wait ends when both its frames and
+// the same time on the steady clock have passed: frames may run faster than replies come.
 constexpr int kFramesPerSecond = 64;
 constexpr int kSettleFrames = kFramesPerSecond * 3 / 2;  // a new screen's entrance before its shot
 constexpr int kActionGap = kFramesPerSecond / 3;         // between two taps outside the game
@@ -52,7 +56,8 @@ constexpr int kScreenLimit = kFramesPerSecond * 60;      // one screen, waits in
 constexpr int kGameLimit = kFramesPerSecond * 240;       // a game scene, ending and results included
 constexpr int kRunLimit = kFramesPerSecond * 60 * 30;    // the whole play-through
 constexpr int kFeverShotDelay = kFramesPerSecond / 2;
-constexpr int kRetryGap = kFramesPerSecond * 2;  // before a screen's button is tapped again
+constexpr int kIdleFrames = kFramesPerSecond / 4;  // no request alive before the run passes
+constexpr int kRetryGap = kFramesPerSecond * 2;    // before a screen's button is tapped again
 
 const char kPlayerNickname[] = "Neo";
 
@@ -149,6 +154,7 @@ engine::Node* TopPopup(engine::Scene* scene) {
 
 class Driver {
 public:
+    explicit Driver(std::function<double()> seconds) : seconds_(std::move(seconds)) {}
     bool Start(const std::string& argument, const std::string& output, std::string& error);
     Status Frame(std::string& message);
     bool started() const { return started_; }
@@ -162,6 +168,8 @@ private:
     };
 
     void Enter(engine::Scene* scene, int type, bool logo);
+    // Both bounds passed: the frames counted and as many seconds of real time since `since`.
+    bool Overdue(int frames, int limit, double since) const;
     Status Fail(const std::string& why, std::string& message);
     Status Pass(std::string& message);
     void Shot(const std::string& suffix = "");
@@ -183,6 +191,10 @@ private:
     int frame_ = 0;
     Screen screen_;
     int screen_frames_ = 0;
+    std::function<double()> seconds_;  // the real-time clock
+    double screen_since_ = 0;
+    double run_since_ = 0;
+    int idle_frames_ = 0;  // frames in a row with no request alive
     int last_action_ = -kActionGap;
     int last_popup_ = -kPopupQuiet;
     std::string last_move_on_;  // the screen's button tapped last, and when
@@ -230,8 +242,13 @@ bool Driver::Start(const std::string& argument, const std::string& output, std::
     }
     engine::setLogObserver(&NoteLine);
     engine::setMessageBoxHandler(&NoteBox);
+    run_since_ = seconds_();
     started_ = true;
     return true;
+}
+
+bool Driver::Overdue(int frames, int limit, double since) const {
+    return frames > limit && seconds_() - since >= static_cast<double>(limit) / kFramesPerSecond;
 }
 
 void Driver::Say(const std::string& what) {
@@ -263,6 +280,7 @@ void Driver::Enter(engine::Scene* scene, int type, bool logo) {
     screen_ = Screen{scene, type, logo};
     if (scene) scene->retain();
     screen_frames_ = 0;
+    screen_since_ = seconds_();
     shot_taken_ = false;
     last_popup_ = -kPopupQuiet;
     last_move_on_.clear();
@@ -314,7 +332,9 @@ Status Driver::Frame(std::string& message) {
     ++frame_;
     const std::string notice = TakeNotice();
     if (!notice.empty()) return Fail("standard error: " + notice, message);
-    if (frame_ > kRunLimit) return Fail("the play-through took longer than 30 minutes of game time", message);
+    if (Overdue(frame_, kRunLimit, run_since_))
+        return Fail("the play-through took longer than 30 minutes", message);
+    idle_frames_ = MobileNetworkRequest::LiveCount() == 0 ? idle_frames_ + 1 : 0;
 
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return Status::Running;
@@ -324,7 +344,7 @@ Status Driver::Frame(std::string& message) {
     ++screen_frames_;
 
     const int limit = type == SCENE_GAME ? kGameLimit : kScreenLimit;
-    if (screen_frames_ > limit) {
+    if (Overdue(screen_frames_, limit, screen_since_)) {
         Shot("-timeout");
         return Fail("timed out after " + std::to_string(limit / kFramesPerSecond) + " s on " +
                         SceneName(type) + " at step: " + step_ + "; buttons: " + DescribeButtons(scene),
@@ -347,7 +367,12 @@ Status Driver::Frame(std::string& message) {
         return Fail("the network error screen (NetworkErrorScene) showed: " + text, message);
     }
     if (type == SCENE_MAINTENANCE) return Fail("the maintenance screen (MaintenanceScene) showed", message);
-    if (type == SCENE_RANKING && main_done_ && !TopPopup(scene)) return Pass(message);
+    if (type == SCENE_RANKING && main_done_ && !TopPopup(scene)) {
+        // The game's requests (the result's, a re-send) are answered or have failed first.
+        if (idle_frames_ >= kIdleFrames) return Pass(message);
+        step_ = "waiting for the server's replies";
+        return Status::Running;
+    }
     if (frame_ - last_action_ < kActionGap) return Status::Running;
     if (Overlay() || Popup()) return Status::Running;
     if (frame_ - last_popup_ < kPopupQuiet) {
@@ -552,7 +577,13 @@ std::unique_ptr<PlayThrough> g_driver;
 
 }  // namespace
 
-PlayThrough::PlayThrough() : driver_(std::make_unique<Driver>()) {}
+PlayThrough::PlayThrough(std::function<double()> seconds) {
+    if (!seconds)
+        seconds = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    driver_ = std::make_unique<Driver>(std::move(seconds));
+}
 
 PlayThrough::~PlayThrough() {
     if (!driver_->started()) return;

@@ -11,6 +11,7 @@
 // Output in DIR: "NN-<scene>.png" for each screen once settled (and the game in fever),
 // "game-record.jsonl" (the main game's record), "summary.txt" (also on standard output).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ class Driver;
 // One play-through; the host's runs through Register, tests make their own.
 class PlayThrough {
 public:
-    PlayThrough();
+    // `seconds` reads the real-time clock that bounds the waits beside the frames (the steady
+    // clock when empty; tests give a manual one).
+    explicit PlayThrough(std::function<double()> seconds = {});
     ~PlayThrough();
     // The mode (see ParseMode) and the output folder, which must be writable. While started it
     // watches the engine log and takes the message boxes (written to standard error as before).
