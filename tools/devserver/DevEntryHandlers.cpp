@@ -133,7 +133,6 @@ bool Signup(DevCall& call) {
                                                       req.name().empty() ? req.user_id() : req.name(),
                                                       req.login_type(), call.now)
                                : 0;
-    if (uid != 0 && !req.phone_number().empty()) call.state.SetPhoneNumber(uid, req.phone_number());
     res.set_signup_result(uid != 0 ? 1 : 2);
     if (uid != 0 && channel) res.set_password(password);
     call.reply = ReplyPacket(pt::RESPONSE_SIGN_UP, uid != 0 ? uid : -1, res);
