@@ -207,8 +207,10 @@ void FindFriendLayer::BuildInviteTab() {
         list_layer_->addChild(list_);
     }
     AddLobbySprite(list_layer_, kListOver);
-    next_button_ = MakePageButton(true, kNextAt, this, static_cast<engine::MenuSelector>(&FindFriendLayer::NextPage));
-    prev_button_ = MakePageButton(false, kPrevAt, this, static_cast<engine::MenuSelector>(&FindFriendLayer::PrevPage));
+    next_button_ =
+        MakePageButton(true, kNextAt, this, static_cast<engine::MenuSelector>(&FindFriendLayer::NextPage));
+    prev_button_ =
+        MakePageButton(false, kPrevAt, this, static_cast<engine::MenuSelector>(&FindFriendLayer::PrevPage));
     if (prev_button_) prev_button_->setVisible(false);
     if (engine::Menu* menu = AddLobbyMenu(list_layer_)) {
         if (next_button_) menu->addChild(next_button_);
@@ -217,8 +219,9 @@ void FindFriendLayer::BuildInviteTab() {
 }
 
 void FindFriendLayer::BuildCloseButton() {
-    AddMenuWithItem(this, MakeLobbyButton(kClose, this,
-                                          static_cast<engine::MenuSelector>(&FindFriendLayer::BackButtonCallback)));
+    AddMenuWithItem(this,
+                    MakeLobbyButton(kClose, this,
+                                    static_cast<engine::MenuSelector>(&FindFriendLayer::BackButtonCallback)));
 }
 
 void FindFriendLayer::StartTutorial() {
@@ -348,8 +351,10 @@ void FindFriendLayer::ConstructInviteBox() {
     AddLobbySprite(row, kInviteBoxBack);
     AddLobbySprite(row, kInviteBoxSms);
     TextManager* texts = TextManager::instance();
-    AddLabel(row, texts->GetText(kInviteBoxFirstText), kInviteBoxFontSize, kInviteBoxFirstAt, kInviteBoxColour);
-    AddLabel(row, texts->GetText(kInviteBoxSecondText), kInviteBoxFontSize, kInviteBoxSecondAt, kInviteBoxColour);
+    AddLabel(row, texts->GetText(kInviteBoxFirstText), kInviteBoxFontSize, kInviteBoxFirstAt,
+             kInviteBoxColour);
+    AddLabel(row, texts->GetText(kInviteBoxSecondText), kInviteBoxFontSize, kInviteBoxSecondAt,
+             kInviteBoxColour);
     list_->addChild(row);
 }
 
@@ -359,8 +364,8 @@ void FindFriendLayer::AddContactRow(const UserPhoneData& entry, int index) {
     AddLobbySprite(row, kContactBack);
     // Address-book names may be any bytes; the label draws them as they are.
     AddLabel(row, entry.name.c_str(), kNameFontSize, kNameAt, kNameColour);
-    if (CommonButton* sms = MakeLobbyButton(kContactSms, this,
-                                            static_cast<engine::MenuSelector>(&FindFriendLayer::InviteButtonCallback))) {
+    if (CommonButton* sms = MakeLobbyButton(
+            kContactSms, this, static_cast<engine::MenuSelector>(&FindFriendLayer::InviteButtonCallback))) {
         sms->setTag(index);
         AddMenuWithItem(row, sms);
     }
@@ -391,8 +396,9 @@ void FindFriendLayer::InviteButtonCallback(engine::Ref* sender) {
     const int index = button->getTag();
     if (index < 0 || static_cast<size_t>(index) >= page_list_.size()) return;
     selected_number_ = page_list_[static_cast<size_t>(index)]->number;
-    if (PopupTextYesNo* popup = PopupTextYesNo::create(TextManager::instance()->GetText(kInviteQuestionText),
-                                                       ChildCall(this, &FindFriendLayer::SmsSendFunc), nullptr))
+    if (PopupTextYesNo* popup =
+            PopupTextYesNo::create(TextManager::instance()->GetText(kInviteQuestionText),
+                                   ChildCall(this, &FindFriendLayer::SmsSendFunc), nullptr))
         addChild(popup, kPopupZ);
 }
 
@@ -410,8 +416,9 @@ void FindFriendLayer::SmsSendFunc() {
     store->setInteger64ForKey(key, now);
     store->flush();
 
-    const std::string message = std::string(texts->GetText(kFirstSmsText + static_cast<int>(Rand(kSmsTextCount)))) +
-                                Migration::instance()->GetUpdateApkURL();
+    const std::string message =
+        std::string(texts->GetText(kFirstSmsText + static_cast<int>(Rand(kSmsTextCount)))) +
+        Migration::instance()->GetUpdateApkURL();
     Platform::SendSms(selected_number_, message);
 
     UserInfo* model = UserInfo::instance();
@@ -419,12 +426,14 @@ void FindFriendLayer::SmsSendFunc() {
     request.set_uid(model->uid());
     request.set_game_id(bi::kLomariZolt);
     request.set_phonenumber(selected_number_);
-    SendZoltPacket<bp::PmResponseInviteSend>(request, [](bp::PmResponseInviteSend&) {}, true);
+    SendZoltPacket<bp::PmResponseInviteSend>(
+        request, [](bp::PmResponseInviteSend&) {}, true);
 
     // The reward is credited here; the server books the same heart.
     model->update_heart_state();
     if (bi::GameInfo* game = model->game_info()) model->IncreaseHeart(game->heart() + 1);
-    if (PopupTextOk* popup = PopupTextOk::create(texts->GetText(kInvitedText), nullptr)) addChild(popup, kPopupZ);
+    if (PopupTextOk* popup = PopupTextOk::create(texts->GetText(kInvitedText), nullptr))
+        addChild(popup, kPopupZ);
 }
 
 // --- touches --------------------------------------------------------------------------------

@@ -98,14 +98,14 @@ private:
     void AddContactRow(const UserPhoneData& entry, int index);
     void AddFillerRows(int shown);
 
-    engine::Layer* list_layer_ = nullptr;        // child of the layer
-    FindIdPopup* id_popup_ = nullptr;            // child of the layer
-    engine::Sprite* tab_mark_ = nullptr;         // child of the layer
-    ListView* list_ = nullptr;                   // child of the list layer
-    SearchTextField* search_field_ = nullptr;    // child of the list layer
-    engine::Node* search_area_ = nullptr;        // child of the list layer
-    engine::MenuItem* prev_button_ = nullptr;    // in the list layer's page menu
-    engine::MenuItem* next_button_ = nullptr;    // in the list layer's page menu
+    engine::Layer* list_layer_ = nullptr;      // child of the layer
+    FindIdPopup* id_popup_ = nullptr;          // child of the layer
+    engine::Sprite* tab_mark_ = nullptr;       // child of the layer
+    ListView* list_ = nullptr;                 // child of the list layer
+    SearchTextField* search_field_ = nullptr;  // child of the list layer
+    engine::Node* search_area_ = nullptr;      // child of the list layer
+    engine::MenuItem* prev_button_ = nullptr;  // in the list layer's page menu
+    engine::MenuItem* next_button_ = nullptr;  // in the list layer's page menu
     bc::vector<UserPhoneData*> page_list_;
     std::string selected_number_;
     bc::unordered_set<std::string> friend_numbers_;

@@ -79,14 +79,15 @@ bool FindIdPopup::init() {
         id_field_->setPlaceHolder(TextManager::instance()->GetText(kPlaceholderText));
         search->addChild(id_field_);
     }
-    if (CommonButton* area = CommonButton::create(nullptr, nullptr, this,
-                                                  static_cast<engine::MenuSelector>(&FindIdPopup::FocusInputArea))) {
+    if (CommonButton* area = CommonButton::create(
+            nullptr, nullptr, this, static_cast<engine::MenuSelector>(&FindIdPopup::FocusInputArea))) {
         area->setContentSize(kFocusArea);
         area->setAnchorPoint(kOrigin);
         area->setPosition(kOrigin);
         if (engine::Menu* menu = AddLobbyMenu(search)) menu->addChild(area);
     }
-    if (CommonButton* ok = MakeLobbyButton(kOk, this, static_cast<engine::MenuSelector>(&FindIdPopup::ConfirmButtonClick)))
+    if (CommonButton* ok =
+            MakeLobbyButton(kOk, this, static_cast<engine::MenuSelector>(&FindIdPopup::ConfirmButtonClick)))
         if (engine::Menu* menu = AddLobbyMenu(box)) menu->addChild(ok);
     return true;
 }
@@ -114,7 +115,8 @@ void FindIdPopup::AddFriendByUID() {
     id_field_->setString("");
     const RetainedRef<FindIdPopup> self(this);
     SendZoltPacket<bp::PmResponseAddFriendByUID>(
-        request, [self](bp::PmResponseAddFriendByUID& reply) { self->OnAddFriendByUIDResponse(reply); }, false);
+        request, [self](bp::PmResponseAddFriendByUID& reply) { self->OnAddFriendByUIDResponse(reply); },
+        false);
 }
 
 void FindIdPopup::AddFriendByID() {

@@ -23,5 +23,6 @@ void SearchTextField::deleteBackward() {
 
 void SearchTextField::FilterScreen() {
     engine::Node* parent = getParent();
-    if (auto* screen = dynamic_cast<FindFriendLayer*>(parent ? parent->getParent() : nullptr)) screen->Filter();
+    if (auto* screen = dynamic_cast<FindFriendLayer*>(parent ? parent->getParent() : nullptr))
+        screen->Filter();
 }

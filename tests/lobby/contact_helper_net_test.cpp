@@ -37,9 +37,7 @@ protected:
         connectTo(server.port());
     }
     std::string cachePath() const { return writableDir() + ContactHelperNode::kCacheFile; }
-    void writeCache(const std::string& bytes) {
-        std::ofstream(cachePath(), std::ios::binary) << bytes;
-    }
+    void writeCache(const std::string& bytes) { std::ofstream(cachePath(), std::ios::binary) << bytes; }
     std::string readCache() const {
         std::ifstream in(cachePath(), std::ios::binary);
         std::stringstream all;
@@ -64,27 +62,35 @@ protected:
 };
 
 TEST_F(ContactHelperTest, TheCacheLoadsByTheRecordRulesAndSavesTheSameBytes) {
-    const std::string p255 = std::string(250, 'n') + "::123";   // 255 bytes: kept
-    const std::string p256 = std::string(251, 'n') + "::123";   // 256 bytes: skipped
-    const std::string n64 = "N::" + std::string(64, '1');        // a number of 64 bytes: kept
-    const std::string n65 = "M::" + std::string(65, '2');        // 65 bytes: skipped
+    const std::string p255 = std::string(250, 'n') + "::123";  // 255 bytes: kept
+    const std::string p256 = std::string(251, 'n') + "::123";  // 256 bytes: skipped
+    const std::string n64 = "N::" + std::string(64, '1');      // a number of 64 bytes: kept
+    const std::string n65 = "M::" + std::string(65, '2');      // 65 bytes: skipped
     struct Case {
         const char* what;
         std::string file;
         Contacts loaded;
         std::string saved;  // the cache written back from what was loaded
     } cases[] = {
-        {"two records", "Home::123||Office::456", {{"Home", "123"}, {"Office", "456"}}, "Home::123||Office::456"},
+        {"two records",
+         "Home::123||Office::456",
+         {{"Home", "123"}, {"Office", "456"}},
+         "Home::123||Office::456"},
         {"a single bar cuts", "A|B::5", {{"B", "5"}}, "B::5"},
-        {"later separators stay in the number", "Home:::7||x::a::b", {{"Home", ":7"}, {"x", "a::b"}},
+        {"later separators stay in the number",
+         "Home:::7||x::a::b",
+         {{"Home", ":7"}, {"x", "a::b"}},
          "Home:::7||x::ab"},
         {"an empty name", "::555", {{"", "555"}}, "::555"},
         {"runs of bars", "||a::1|||b::2||", {{"a", "1"}, {"b", "2"}}, "a::1||b::2"},
         {"pieces without a separator", "abc||d:e||f::", {{"f", ""}}, "f::"},
-        {"limits", p255 + "||" + p256 + "||" + n64 + "||" + n65,
+        {"limits",
+         p255 + "||" + p256 + "||" + n64 + "||" + n65,
          {{std::string(250, 'n'), "123"}, {"N", std::string(64, '1')}},
          p255 + "||" + n64},
-        {"bytes of any value", std::string("\xff\xfe::0\x01", 6), {{"\xff\xfe", std::string("0\x01", 2)}},
+        {"bytes of any value",
+         std::string("\xff\xfe::0\x01", 6),
+         {{"\xff\xfe", std::string("0\x01", 2)}},
          std::string("\xff\xfe::0\x01", 6)},
     };
     for (const Case& c : cases) {

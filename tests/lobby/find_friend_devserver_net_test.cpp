@@ -49,7 +49,8 @@ protected:
             return !popups.empty() && node()->overlay() == nullptr;
         });
         if (popups.size() != 1) return "no answer";
-        const std::string shown = findByText(popups[0], TextManager::instance()->GetText(16)).empty() ? "17" : "16";
+        const std::string shown =
+            findByText(popups[0], TextManager::instance()->GetText(16)).empty() ? "17" : "16";
         popups[0]->removeFromParent();
         return shown;
     }
@@ -57,9 +58,8 @@ protected:
 
 TEST_F(FindFriendDevServerTest, ANewAccountFindsSeededPlayersByNumberAndInvitesTheRest) {
     int64_t me = 0;
-    dev().WithState([&](devserver::DevState& s) {
-        me = s.AddPlayer(kNewUser, kNewPassword, "Newbie", 0, kStartTime);
-    });
+    dev().WithState(
+        [&](devserver::DevState& s) { me = s.AddPlayer(kNewUser, kNewPassword, "Newbie", 0, kStartTime); });
     ASSERT_GE(me, 1000);
     ASSERT_TRUE(loginAs(kNewUser, kNewPassword));
     EXPECT_TRUE(friendsOf(me).empty());

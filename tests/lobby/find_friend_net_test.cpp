@@ -15,7 +15,6 @@
 #include "lobby/FindFriendScene.h"
 #include "lobby/FindIdPopup.h"
 #include "lobby/SearchTextField.h"
-#include "widgets/PopUp.h"
 #include "protocol_zolt/packet.pb.h"
 #include "shell/Migration.h"
 #include "shell/RandomWrapper.h"
@@ -26,6 +25,7 @@
 #include "widgets/CommonTextField.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewItem.h"
+#include "widgets/PopUp.h"
 #include "widgets/PopupTextOk.h"
 #include "widgets/PopupTextYesNo.h"
 
@@ -39,7 +39,8 @@ constexpr int64_t kMe = 1000;
 // "name::number" records of n contacts C0, C1... with numbers 0100, 0101...
 std::string Contacts(int n) {
     std::string text;
-    for (int i = 0; i < n; ++i) text += (i ? "||C" : "C") + std::to_string(i) + "::" + std::to_string(100 + i);
+    for (int i = 0; i < n; ++i)
+        text += (i ? "||C" : "C") + std::to_string(i) + "::" + std::to_string(100 + i);
     return text;
 }
 
@@ -71,11 +72,14 @@ protected:
         }
         SetPlayer(kMe, 0, 0, hearts, kStartTime);
         std::vector<RankRow> friends{{kMe, 1, "Me"}};
-        for (size_t i = 0; i < friendNumbers.size(); ++i) friends.push_back({2001 + static_cast<int64_t>(i), 1});
+        for (size_t i = 0; i < friendNumbers.size(); ++i)
+            friends.push_back({2001 + static_cast<int64_t>(i), 1});
         SetFriendsRanking(friends, static_cast<int>(friends.size()));
         for (size_t i = 0; i < friendNumbers.size(); ++i)
-            UserInfo::instance()->ranking_info_list()->mutable_ranking_info_list(static_cast<int>(i) + 1)->set_number(
-                friendNumbers[i]);
+            UserInfo::instance()
+                ->ranking_info_list()
+                ->mutable_ranking_info_list(static_cast<int>(i) + 1)
+                ->set_number(friendNumbers[i]);
         engine::Scene* before = director()->getRunningScene();
         SceneManager::instance()->ChangeScene(SCENE_FIND_FRIEND);
         FindFriendScene* scene = nullptr;
@@ -299,7 +303,9 @@ TEST_F(FindFriendTest, FindByIdRefusesTheOwnLoginAndSendsAnyOtherTextAsTheUid) {
         const char* typed;
         long long target;
         bool success;
-    } cases[] = {{" 2001x", 2001, true}, {"abc", 0, false}, {"-7", -7, false},
+    } cases[] = {{" 2001x", 2001, true},
+                 {"abc", 0, false},
+                 {"-7", -7, false},
                  {"99999999999999999999", 9223372036854775807LL, false}};
     size_t sent = 0;
     for (const Case& c : cases) {
@@ -433,8 +439,8 @@ TEST(FindIdPopupTest, TypedTextIsReadAsAtollReadsIt) {
     struct Case {
         const char* text;
         long long value;
-    } cases[] = {{"12345", 12345}, {"  +42", 42}, {"-3z9", -3}, {"x1", 0}, {"", 0},
-                 {"-99999999999999999999", -9223372036854775807LL - 1}};
+    } cases[] = {{"12345", 12345}, {"  +42", 42}, {"-3z9", -3},
+                 {"x1", 0},        {"", 0},       {"-99999999999999999999", -9223372036854775807LL - 1}};
     for (const Case& c : cases) EXPECT_EQ(FindIdPopup::atoi64(c.text), c.value) << c.text;
 }
 
