@@ -24,9 +24,7 @@ constexpr int32_t kStartHeart = 5;
 // One prepared statement; values are bound, never spliced into the text.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) {
-        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
-    }
+    Stmt(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
     ~Stmt() { sqlite3_finalize(stmt_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -168,18 +166,8 @@ int64_t DevState::InsertPlayer(const std::string& user_id, const std::string& ha
            "INSERT INTO players (uid, user_id, password_hash, name, cash, level, exp, money, heart,"
            " last_energy_inc_time, weekly_league_id, last_login_time, score, last_week_score, channel)"
            " VALUES (?, ?, ?, ?, 0, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
-    s.Bind(uid)
-        .BindText(user_id)
-        .BindText(hash)
-        .BindText(name)
-        .Bind(kStartMoney)
-        .Bind(kStartHeart)
-        .Bind(now)
-        .Bind(kLeagueId)
-        .Bind(now)
-        .Bind(score)
-        .Bind(lastWeekScore)
-        .Bind(channel);
+    s.Bind(uid).BindText(user_id).BindText(hash).BindText(name).Bind(kStartMoney).Bind(kStartHeart).Bind(now)
+        .Bind(kLeagueId).Bind(now).Bind(score).Bind(lastWeekScore).Bind(channel);
     if (!s.Run()) return 0;
     return sqlite3_last_insert_rowid(db_);
 }
@@ -192,7 +180,7 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
     }
     std::mt19937 random(seed);
     std::uniform_int_distribution<int32_t> scores(1000, 900000);
-    std::map<std::string, int64_t> byName;  // player ids and friend names to uids
+    std::map<std::string, int64_t> byName;   // player ids and friend names to uids
     std::vector<int64_t> everyone;
     Exec("BEGIN");
     std::string line;
@@ -208,9 +196,9 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
         if (kind == "player") {
             std::string id, password, name, number;
             ok = static_cast<bool>(words >> id >> password >> name);
-            const int64_t uid =
-                ok ? InsertPlayer(id, HashPassword(password), name, 0, scores(random), scores(random), now)
-                   : 0;
+            const int64_t uid = ok ? InsertPlayer(id, HashPassword(password), name, 0, scores(random),
+                                                  scores(random), now)
+                                   : 0;
             ok = uid != 0;
             if (ok && words >> number) ok = SetPhoneNumber(uid, number);
             byName[id] = uid;
@@ -235,16 +223,14 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
                 Stmt s(db_, "INSERT INTO heart_messages (to_uid, from_uid, type) VALUES (?, ?, 100)");
                 ok = s.Bind(byName[to]).Bind(byName[from]).Run();
             } else if (ok) {
-                Stmt s(db_,
-                       "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time)"
-                       " VALUES (?, ?, ?, ?, ?)");
+                Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time)"
+                            " VALUES (?, ?, ?, ?, ?)");
                 ok = s.Bind(byName[to]).Bind(byName[from]).Bind(type).Bind(scores(random)).Bind(now).Run();
             }
         } else if (kind == "price") {
             std::string which;
             int64_t amount = 0, price = 0;
-            ok =
-                static_cast<bool>(words >> which >> amount >> price) && (which == "gold" || which == "money");
+            ok = static_cast<bool>(words >> which >> amount >> price) && (which == "gold" || which == "money");
             if (ok) {
                 const int64_t k = which == "gold" ? 0 : 1;
                 Stmt idx(db_, "SELECT COUNT(*) FROM prices WHERE kind = ?");
@@ -306,20 +292,9 @@ bool DevState::UpdatePlayer(const Player& p) {
            "UPDATE players SET name = ?, cash = ?, level = ?, exp = ?, money = ?, heart = ?,"
            " last_energy_inc_time = ?, weekly_league_id = ?, last_login_time = ?, score = ?,"
            " last_week_score = ?, channel = ? WHERE uid = ?");
-    return s.BindText(p.name)
-        .Bind(p.cash)
-        .Bind(p.level)
-        .Bind(p.exp)
-        .Bind(p.money)
-        .Bind(p.heart)
-        .Bind(p.last_energy_inc_time)
-        .Bind(p.weekly_league_id)
-        .Bind(p.last_login_time)
-        .Bind(p.score)
-        .Bind(p.last_week_score)
-        .Bind(p.channel)
-        .Bind(p.uid)
-        .Run();
+    return s.BindText(p.name).Bind(p.cash).Bind(p.level).Bind(p.exp).Bind(p.money).Bind(p.heart)
+        .Bind(p.last_energy_inc_time).Bind(p.weekly_league_id).Bind(p.last_login_time).Bind(p.score)
+        .Bind(p.last_week_score).Bind(p.channel).Bind(p.uid).Run();
 }
 
 bool DevState::SetCredentials(int64_t uid, const std::string& user_id, const std::string& password) {
@@ -356,10 +331,8 @@ bool DevState::RemoveHeartMessage(int64_t to_uid, int position) {
     return s.Bind(id).Run();
 }
 
-bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score,
-                               int64_t time) {
-    Stmt s(db_,
-           "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time) VALUES (?, ?, ?, ?, ?)");
+bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time) {
+    Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time) VALUES (?, ?, ?, ?, ?)");
     return s.Bind(to_uid)
         .Bind(sender_uid)
         .Bind(static_cast<int64_t>(type))
@@ -425,8 +398,7 @@ std::vector<int64_t> DevState::PlayersWithPhone(const std::string& number) {
 std::vector<Player> DevState::League(int64_t league_id) {
     std::vector<Player> out;
     Stmt s(db_, (std::string("SELECT ") + kPlayerColumns +
-                 " FROM players WHERE weekly_league_id = ? ORDER BY score DESC, uid")
-                    .c_str());
+                 " FROM players WHERE weekly_league_id = ? ORDER BY score DESC, uid").c_str());
     s.Bind(league_id);
     while (s.Row()) out.push_back(ReadPlayer(s));
     return out;
@@ -454,19 +426,15 @@ std::vector<PriceRow> DevState::Prices(int kind) {
     Stmt s(db_, "SELECT type, amount, price FROM prices WHERE kind = ? ORDER BY idx");
     s.Bind(kind);
     while (s.Row())
-        out.push_back(
-            {static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), static_cast<int32_t>(s.Int(2))});
+        out.push_back({static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)),
+                       static_cast<int32_t>(s.Int(2))});
     return out;
 }
 
 bool DevState::SaveSession(const Session& session) {
-    Stmt s(db_,
-           "INSERT OR REPLACE INTO sessions (uid, token, last_sequence, last_reply) VALUES (?, ?, ?, ?)");
-    return s.Bind(session.uid)
-        .Bind(session.token)
-        .Bind(static_cast<int64_t>(session.last_sequence))
-        .Bind(session.last_reply)
-        .Run();
+    Stmt s(db_, "INSERT OR REPLACE INTO sessions (uid, token, last_sequence, last_reply) VALUES (?, ?, ?, ?)");
+    return s.Bind(session.uid).Bind(session.token).Bind(static_cast<int64_t>(session.last_sequence))
+        .Bind(session.last_reply).Run();
 }
 
 bool DevState::FindSession(int64_t uid, Session* out) {

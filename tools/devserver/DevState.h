@@ -48,9 +48,9 @@ struct PriceRow {
 
 struct Session {
     int64_t uid = 0;
-    std::string token;  // 20 raw bytes
+    std::string token;      // 20 raw bytes
     uint32_t last_sequence = 0;
-    std::string last_reply;  // the whole last reply packet, for the re-send
+    std::string last_reply; // the whole last reply packet, for the re-send
 };
 
 class DevState {
