@@ -20,8 +20,13 @@ const char* const kRecordSeparator = "||";
 // The contacts' pool exists before the first contact is made.
 [[maybe_unused]] const auto* const kContactPool = CSingleton<CPooledAllocation<Contact>::Pool>::Get();
 
+// "::" removed, then "||"; again while a removal joined a new separator (":||:" leaves "::"),
+// so a written field never holds one. Each pass shortens the text, so the loop ends.
 std::string CleanField(const std::string& text) {
-    return str_replace(kRecordSeparator, "", str_replace(kFieldSeparator, "", text));
+    std::string clean = text;
+    while (clean.find(kFieldSeparator) != std::string::npos || clean.find(kRecordSeparator) != std::string::npos)
+        clean = str_replace(kRecordSeparator, "", str_replace(kFieldSeparator, "", clean));
+    return clean;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
     bool crawl_done() const { return crawl_done_; }
 
     // The cache file's bytes for the list: "name::number" records joined by "||", each field
-    // cleaned of "::" and then of "||".
+    // cleaned of "::" and then of "||" until it holds neither.
     static std::string CacheText(const ContactsList& list);
 
 private:

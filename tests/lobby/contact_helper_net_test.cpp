@@ -139,10 +139,12 @@ TEST_F(ContactHelperTest, SavingCleansTheSeparatorsOutOfNamesAndNumbersAndKeepsT
     list->AddContact(new Contact("A|B", "5"));
     list->AddContact(new Contact("Home:", "7"));
     list->AddContact(new Contact("::||::", "|:|"));
+    // Removing one separator may join another: cleaned until none is left.
+    list->AddContact(new Contact("A:||:B", "1:||:2"));
     list->getListVector().push_back(nullptr);
     list->AddContact(new Contact("end", "9"));
     helper()->SaveContactForCache();
-    EXPECT_EQ(readCache(), "x::1||AB::12||A|B::5||Home:::7||::|:|||end::9");
+    EXPECT_EQ(readCache(), "x::1||AB::12||A|B::5||Home:::7||::|:|||AB::12||end::9");
     struct stat st {};
     ASSERT_EQ(stat(cachePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
