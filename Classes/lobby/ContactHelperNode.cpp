@@ -24,7 +24,8 @@ const char* const kRecordSeparator = "||";
 // so a written field never holds one. Each pass shortens the text, so the loop ends.
 std::string CleanField(const std::string& text) {
     std::string clean = text;
-    while (clean.find(kFieldSeparator) != std::string::npos || clean.find(kRecordSeparator) != std::string::npos)
+    while (clean.find(kFieldSeparator) != std::string::npos ||
+           clean.find(kRecordSeparator) != std::string::npos)
         clean = str_replace(kRecordSeparator, "", str_replace(kFieldSeparator, "", clean));
     return clean;
 }

@@ -278,7 +278,7 @@ TEST_F(FindFriendTest, TheInvitationHeartFollowsTheRefillFirst) {
 }
 
 TEST_F(FindFriendTest, FindByIdRefusesTheOwnLoginAndSendsAnyOtherTextAsTheUid) {
-    UserInfo::instance()->set_user_id("12345");
+    UserInfo::instance()->set_user_id("me_login");
     FindFriendLayer* layer = open("");
     ASSERT_NE(layer, nullptr);
     FindIdPopup* box = layer->id_popup();
@@ -291,7 +291,7 @@ TEST_F(FindFriendTest, FindByIdRefusesTheOwnLoginAndSendsAnyOtherTextAsTheUid) {
     EXPECT_EQ(engine::IMEDispatcher::getInstance()->getAttachedDelegate(), box->id_field());
 
     // One's own login id: text 17 and nothing sent.
-    box->id_field()->setString("12345");
+    box->id_field()->setString("me_login");
     box->ConfirmButtonClick(nullptr);
     EXPECT_EQ(popupText(layer), text(17));
     EXPECT_EQ(engine::IMEDispatcher::getInstance()->getAttachedDelegate(), nullptr);
@@ -303,7 +303,8 @@ TEST_F(FindFriendTest, FindByIdRefusesTheOwnLoginAndSendsAnyOtherTextAsTheUid) {
         const char* typed;
         long long target;
         bool success;
-    } cases[] = {{" 2001x", 2001, true},
+    } cases[] = {{"12345", 12345, true},
+                 {" 2001x", 2001, true},
                  {"abc", 0, false},
                  {"-7", -7, false},
                  {"99999999999999999999", 9223372036854775807LL, false}};
