@@ -24,6 +24,9 @@ engine::Menu* AddTouchTakingDim(engine::Node* parent, uint8_t opacity) {
     engine::MenuItem* blocker = engine::MenuItemSprite::create(dim, nullptr);
     engine::Menu* menu = blocker ? engine::Menu::create(blocker, nullptr) : nullptr;
     if (!menu) return nullptr;
+    // An item passes its own colour and opacity to its image: the dim's go on the item.
+    blocker->setColor(look.color);
+    blocker->setOpacity(look.opacity);
     blocker->setAnchorPoint(kOrigin);
     blocker->setPosition(kOrigin);
     menu->setPosition(kOrigin);
