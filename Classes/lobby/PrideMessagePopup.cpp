@@ -47,7 +47,7 @@ bool PrideMessagePopup::initWithPrideMessage(PrideMessage* message) {
     if (!message || !init()) return false;
     const bi::RankingInfo* sender = FindSenderInfo(message->sender_uid);
     if (!sender) return false;
-    message_ = message;
+    message_ = *message;
     // Takes every touch like the notice's dim, so the hub under the message stays still.
     AddTouchTakingDim(this, kDimOpacity);
     box_ = CommonBoxNode::create(BOX_TYPE_DEFAULT, kBoxSize.width, kBoxSize.height);

@@ -24,10 +24,11 @@ public:
     // The first entry of the friends ranking with the uid, or null.
     static bi::RankingInfo* FindSenderInfo(long long uid);
 
-    PrideMessage* message() const { return message_; }
+    // The message shown (a copy: the model may replace its messages while this one waits).
+    const PrideMessage& message() const { return message_; }
     CommonBoxNode* box() const { return box_; }
 
 private:
-    PrideMessage* message_ = nullptr;  // the player model's
-    CommonBoxNode* box_ = nullptr;     // child of the popup
+    PrideMessage message_;
+    CommonBoxNode* box_ = nullptr;  // child of the popup
 };

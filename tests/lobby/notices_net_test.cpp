@@ -20,6 +20,7 @@
 #include "shell/SceneManager.h"
 #include "support/game/NetHarness.h"
 #include "widgets/CheckBoxToggle.h"
+#include "widgets/CommonBoxNode.h"
 
 namespace zolt::test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(NoticesTest, TwoNoticesThenThePrideMessagesOfFriendsShowOneAfterAnotherOn
         SCOPED_TRACE(s.name);
         std::vector<PrideMessagePopup*> popups = findAll<PrideMessagePopup>(hub);
         ASSERT_EQ(popups.size(), 1u);
-        EXPECT_EQ(popups[0]->message()->sender_uid, s.sender);
+        EXPECT_EQ(popups[0]->message().sender_uid, s.sender);
         EXPECT_EQ(findByText(popups[0], s.name).size(), 1u);
         for (int type = 0; type < 5; ++type)
             EXPECT_EQ(findByText(popups[0], texts->GetPrideText(type)).size(),
@@ -241,6 +242,24 @@ TEST_F(NoticesTest, TheEventPageShowsOnlyAWebAddressAndClosesByOkOrBackOrLeaving
         step();
         EXPECT_TRUE(findAll<EventLayer>(director()->getRunningScene()).empty());
         EXPECT_EQ(webCalls(), c.closed);
+    }
+}
+
+// The text of each type within the box (520 wide, the text at x 142); other types show none.
+TEST_F(NoticesTest, EachPrideTextFitsTheBox) {
+    TextManager* texts = TextManager::instance();
+    for (int type = -1; type <= 5; ++type) {
+        SCOPED_TRACE(type);
+        engine::Scene* scene = startScene();
+        PrideMessage m{2001, 40, type, 0};
+        PrideMessagePopup* popup = PrideMessagePopup::create(&m);
+        ASSERT_NE(popup, nullptr);
+        scene->addChild(popup);
+        const std::string text = texts->GetPrideText(type);
+        EXPECT_EQ(text.empty(), type < 0 || type > 4);
+        const std::vector<engine::Node*> labels = findByText(popup->box(), text);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_LE(labels[0]->getPositionX() + labels[0]->getContentSize().width, 520 - 10);
     }
 }
 
