@@ -114,6 +114,8 @@ bool Connect(DevCall& call) {
     info->set_weekly_ranking_version(1);
     info->set_game_score(p.score);
     info->set_last_week_game_score(p.last_week_score);
+    // The current event: the page of the notice list's event entry.
+    info->set_event_url(call.noticeBase + "/notice/event");
     if (call.state.LastWeekDue(p.uid)) info->set_need_last_week(true);
 
     call.reply = ReplyPacket(pt::BASIC_INFO, p.uid, res);
