@@ -92,7 +92,8 @@ bool MyInfoLayer::init() {
     }
     if (birth_year_label_) {
         const bool none = !user || user->birth_year() == 0;
-        birth_year_label_->setString(none ? texts->GetText(kTextNoBirthYear) : std::to_string(user->birth_year()));
+        birth_year_label_->setString(none ? texts->GetText(kTextNoBirthYear)
+                                          : std::to_string(user->birth_year()));
         birth_year_label_->setColor(none ? kGrey : kBlack);
     }
     return true;
@@ -109,8 +110,8 @@ void MyInfoLayer::LayerInit() {
     if (levelBox) level_number_ = PlaceNode(levelBox, NumberNode::create(), {kLevelNumber});
     PlaceSprite(main_box_, kPictureFrame);
 
-    profile_button_ = CommonButton::create(nullptr, nullptr, this,
-                                           static_cast<engine::MenuSelector>(&MyInfoLayer::OpenChangeProfile));
+    profile_button_ = CommonButton::create(
+        nullptr, nullptr, this, static_cast<engine::MenuSelector>(&MyInfoLayer::OpenChangeProfile));
     if (profile_button_) {
         engine::Sprite* blank = Cut("blank.png", engine::Rect(0, 0, kPictureSize.width, kPictureSize.height));
         if (blank) profile_button_->setNormalImage(blank);
@@ -135,7 +136,8 @@ void MyInfoLayer::SetUserProfile(engine::Sprite* sprite) {
 }
 
 void MyInfoLayer::SetLevel(int level) {
-    if (level_number_) level_number_->SetNumber(NUMBER_TYPE_10, level < 0 ? 0u : static_cast<unsigned>(level), false);
+    if (level_number_)
+        level_number_->SetNumber(NUMBER_TYPE_10, level < 0 ? 0u : static_cast<unsigned>(level), false);
 }
 
 void MyInfoLayer::SetDeviceId() {
@@ -196,7 +198,8 @@ void MyInfoLayer::UserInfoBoxInit() {
         CommonButton* button = CommonButton::create(nullptr, nullptr, this, open);
         if (!button) continue;
         if (engine::Sprite* normal = Cut(kSelectBox.sheet, kSelectBox.normal)) button->setNormalImage(normal);
-        if (engine::Sprite* pressed = Cut(kSelectBox.sheet, kSelectBox.selected)) button->setSelectedImage(pressed);
+        if (engine::Sprite* pressed = Cut(kSelectBox.sheet, kSelectBox.selected))
+            button->setSelectedImage(pressed);
         button->setTag(row.place.tag);
         button->setAnchorPoint(row.place.anchor);
         button->setPosition(row.place.position);
@@ -210,7 +213,8 @@ void MyInfoLayer::UserInfoBoxInit() {
 }
 
 void MyInfoLayer::ConfirmButtonInit() {
-    PlaceButton(main_box_, kConfirm, this, static_cast<engine::MenuSelector>(&MyInfoLayer::ConfirmButtonClick));
+    PlaceButton(main_box_, kConfirm, this,
+                static_cast<engine::MenuSelector>(&MyInfoLayer::ConfirmButtonClick));
 }
 
 void MyInfoLayer::ChangeGenderButtonClick(engine::Ref* sender) {
@@ -277,10 +281,12 @@ void MyInfoLayer::ConfirmButtonClick(engine::Ref*) {
                 static_cast<int32_t>(std::strtol(birth_year_label_->getString().c_str(), nullptr, 10)));
         if (region_changed_ && region_label_) request.set_region_string(region_label_->getString());
         if (gender_changed_) request.set_is_man(is_man_);
-        if (photo_changed_ && chosen_photo_.photo_type() == bi::kPhotoTypeDefault && chosen_photo_.has_default_num())
+        if (photo_changed_ && chosen_photo_.photo_type() == bi::kPhotoTypeDefault &&
+            chosen_photo_.has_default_num())
             *request.mutable_user_photo() = chosen_photo_;
         // The reply carries nothing; the screen does not wait for it.
-        SendZoltPacket<bp::PmResponseUserInfoUpdate>(request, [](bp::PmResponseUserInfoUpdate&) {}, true);
+        SendZoltPacket<bp::PmResponseUserInfoUpdate>(
+            request, [](bp::PmResponseUserInfoUpdate&) {}, true);
     }
     SceneManager::instance()->ChangeScene(SCENE_RANKING);
 }

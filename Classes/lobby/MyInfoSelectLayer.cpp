@@ -46,8 +46,7 @@ const engine::Point kPressedTextAt(101, 4);
 // A piece of blank.png of the size, tinted, carrying the row's text at `textAt`.
 engine::Sprite* RowImage(float width, const engine::Point& at, const std::string& text,
                          const engine::Point& textAt) {
-    engine::Sprite* image =
-        MakeSprite({kBlank, {0, 0, width, kInnerHeight}, {kOrigin, at}, kRowColour});
+    engine::Sprite* image = MakeSprite({kBlank, {0, 0, width, kInnerHeight}, {kOrigin, at}, kRowColour});
     if (!image) return nullptr;
     PlaceLabel(image, {text.c_str(), nullptr, kTextSize, {kOrigin, textAt}, kBlack});
     return image;
@@ -65,7 +64,8 @@ bool MyInfoSelectLayer::init() {
     box_ = CommonBoxNode::create(BOX_TYPE_DEFAULT, kBoxSize.width, kBoxSize.height);
     if (!box_) return false;
     addChild(box_);
-    PlaceButton(box_, kCancel, this, static_cast<engine::MenuSelector>(&MyInfoSelectLayer::CancelButtonClick));
+    PlaceButton(box_, kCancel, this,
+                static_cast<engine::MenuSelector>(&MyInfoSelectLayer::CancelButtonClick));
     return true;
 }
 
@@ -118,7 +118,8 @@ void MyInfoSelectLayer::AddRow(const std::string& text, int index) {
     list_->addChild(row);
     if (engine::Sprite* border = PlaceSprite(
             row, {kBlank, {0, 0, w, kRowHeight}, {{0.5f, 0.5f}, {w / 2, kRowHeight / 2}}, kBorderColour}))
-        PlaceSprite(border, {kBlank, {0, 0, w - 2 * kFrame, kInnerHeight}, {kOrigin, {kFrame, kFrame}}, kRowColour});
+        PlaceSprite(border,
+                    {kBlank, {0, 0, w - 2 * kFrame, kInnerHeight}, {kOrigin, {kFrame, kFrame}}, kRowColour});
     CommonButton* button = CommonButton::create(
         nullptr, nullptr, this, static_cast<engine::MenuSelector>(&MyInfoSelectLayer::Pressed));
     MenuSelectList* menu = MenuSelectList::create();

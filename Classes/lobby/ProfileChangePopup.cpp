@@ -31,10 +31,12 @@ const float kNaviOffset = 135;
 // The pressed look: the same piece 1 px right and 1 px down.
 const engine::Point kPressedShift(1, -1);
 
-CommonButton* NaviButton(const engine::Rect& piece, float x, engine::Ref* target, engine::MenuSelector selector) {
+CommonButton* NaviButton(const engine::Rect& piece, float x, engine::Ref* target,
+                         engine::MenuSelector selector) {
     CommonButton* button = CommonButton::create(nullptr, nullptr, target, selector);
     if (!button) return nullptr;
-    if (engine::Sprite* normal = MakeSprite({kNavi, piece, {kOrigin, kOrigin}})) button->setNormalImage(normal);
+    if (engine::Sprite* normal = MakeSprite({kNavi, piece, {kOrigin, kOrigin}}))
+        button->setNormalImage(normal);
     if (engine::Sprite* pressed = MakeSprite({kNavi, piece, {kOrigin, kOrigin}})) {
         button->setSelectedImage(pressed);
         pressed->setPosition(kPressedShift);
@@ -76,10 +78,10 @@ void ProfileChangePopup::ProfileChooseBoxInit() {
         preview_ = PlaceNode(focus, engine::Sprite::create(), {kOrigin, kPreviewAt});
     }
     PlaceSprite(box_, {"my_info/text_choose.png", {}, {kCentre, {half, kChoose}}});
-    CommonButton* prev =
-        NaviButton(kPrevPiece, -kNaviOffset, this, static_cast<engine::MenuSelector>(&ProfileChangePopup::SetPrevProfile));
-    CommonButton* next =
-        NaviButton(kNextPiece, kNaviOffset, this, static_cast<engine::MenuSelector>(&ProfileChangePopup::SetNextProfile));
+    CommonButton* prev = NaviButton(kPrevPiece, -kNaviOffset, this,
+                                    static_cast<engine::MenuSelector>(&ProfileChangePopup::SetPrevProfile));
+    CommonButton* next = NaviButton(kNextPiece, kNaviOffset, this,
+                                    static_cast<engine::MenuSelector>(&ProfileChangePopup::SetNextProfile));
     if (engine::Menu* menu = engine::Menu::create()) {
         if (prev) menu->addChild(prev);
         if (next) menu->addChild(next);

@@ -49,7 +49,8 @@ public:
     MyInfoLayer* open() {
         engine::Scene* before = director()->getRunningScene();
         SceneManager::instance()->ChangeScene(SCENE_MY_INFO);
-        if (!stepUntil([&] { return director()->getRunningScene() != before && runningTag() == SCENE_MY_INFO; }))
+        if (!stepUntil(
+                [&] { return director()->getRunningScene() != before && runningTag() == SCENE_MY_INFO; }))
             return nullptr;
         std::vector<MyInfoLayer*> found = findAll<MyInfoLayer>(director()->getRunningScene());
         return found.size() == 1 ? found[0] : nullptr;
@@ -69,7 +70,8 @@ public:
     // The popup's OK (the same picture as the screen's confirm button).
     bool tapPopupOk() {
         ProfileChangePopup* p = popup();
-        std::vector<engine::Node*> ok = p ? findByImage(p, "common/menu_btn.png") : std::vector<engine::Node*>();
+        std::vector<engine::Node*> ok =
+            p ? findByImage(p, "common/menu_btn.png") : std::vector<engine::Node*>();
         for (engine::Node* n : ok)
             if (n->isVisible()) {
                 tapNode(n);
@@ -121,12 +123,13 @@ TEST_F(MyInfoTest, TheProfileButtonShowsADefaultPictureOnly) {
     const struct {
         bi::Photo photo;
         std::string image;
-    } cases[] = {{DefaultPhoto(4), "photo/5.png"}, {[] {
-                                                        bi::Photo p;
-                                                        p.set_photo_type(bi::kPhotoTypeUserProfile);
-                                                        return p;
-                                                    }(),
-                                                    ""}};
+    } cases[] = {{DefaultPhoto(4), "photo/5.png"},
+                 {[] {
+                      bi::Photo p;
+                      p.set_photo_type(bi::kPhotoTypeUserProfile);
+                      return p;
+                  }(),
+                  ""}};
     for (const auto& c : cases) {
         *user()->mutable_photo_profile() = c.photo;
         MyInfoLayer* layer = open();
@@ -144,7 +147,8 @@ TEST_F(MyInfoTest, GenderBoxesTickOneAtATime) {
         const char* taps;
         unsigned man, woman;
         bool isMan;
-    } cases[] = {{"m", 0, 1, true}, {"w", 1, 0, false}, {"wm", 0, 1, true}, {"ww", 1, 0, false}, {"mwmm", 0, 1, true}};
+    } cases[] = {
+        {"m", 0, 1, true}, {"w", 1, 0, false}, {"wm", 0, 1, true}, {"ww", 1, 0, false}, {"mwmm", 0, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taps);
         user()->clear_gender();
@@ -161,7 +165,9 @@ TEST_F(MyInfoTest, GenderBoxesTickOneAtATime) {
 // Each case changes something on the screen (or nothing), then confirms.
 TEST_F(MyInfoTest, ConfirmSendsWhatChangedAndReturnsToTheHub) {
     using Act = std::function<void(MyInfoTest*, MyInfoLayer*)>;
-    const Act pickYear = [](MyInfoTest*, MyInfoLayer* l) { l->SetSelectValue(bi::kMyInfoSelectYearType, "1985"); };
+    const Act pickYear = [](MyInfoTest*, MyInfoLayer* l) {
+        l->SetSelectValue(bi::kMyInfoSelectYearType, "1985");
+    };
     const Act womanThenMan = [](MyInfoTest* t, MyInfoLayer* l) {
         t->tapNode(l->woman_box());
         t->tapNode(l->man_box());
@@ -247,13 +253,16 @@ TEST_F(MyInfoTest, BackKeyKeepsTheChangesInTheModelUnsent) {
 
 TEST_F(MyInfoTest, ThePopupWrapsAroundTwelvePictures) {
     const struct {
-        int start;         // the player's default picture; -1: a photo of another type
-        int steps;         // + next, - previous
-        int shown;         // the picture after the steps
-        std::string image; // the preview's picture; "" for none
+        int start;          // the player's default picture; -1: a photo of another type
+        int steps;          // + next, - previous
+        int shown;          // the picture after the steps
+        std::string image;  // the preview's picture; "" for none
     } cases[] = {
-        {11, 1, 0, "photo/1.png"}, {0, -1, 11, "photo/12.png"}, {14, 0, 0, "photo/1.png"},
-        {5, 13, 6, "photo/7.png"}, {-1, 0, 0, ""},
+        {11, 1, 0, "photo/1.png"},
+        {0, -1, 11, "photo/12.png"},
+        {14, 0, 0, "photo/1.png"},
+        {5, 13, 6, "photo/7.png"},
+        {-1, 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);

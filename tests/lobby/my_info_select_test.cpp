@@ -91,8 +91,10 @@ TEST_F(MyInfoSelectTest, TheRowsOfEachTypeInOrder) {
     const struct {
         int type;
         std::vector<std::string> rows;
-    } cases[] = {{bi::kMyInfoSelectRegionType, regions}, {bi::kMyInfoSelectYearType, years},
-                 {bi::kMyInfoGender, {}}, {7, {}}};
+    } cases[] = {{bi::kMyInfoSelectRegionType, regions},
+                 {bi::kMyInfoSelectYearType, years},
+                 {bi::kMyInfoGender, {}},
+                 {7, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         MyInfoSelectLayer* p = MyInfoSelectLayer::create();
