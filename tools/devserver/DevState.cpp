@@ -502,7 +502,11 @@ bool DevState::UpdateProfile(int64_t uid, const Profile& changes) {
     Stmt s(db_,
            "INSERT OR REPLACE INTO profiles (uid, fields, is_man, birth_year, region, photo_num)"
            " VALUES (?, ?, ?, ?, ?, ?)");
-    return s.Bind(uid).Bind(fields).Bind(int64_t{p.is_man}).Bind(int64_t{p.birth_year}).Bind(p.region)
+    return s.Bind(uid)
+        .Bind(fields)
+        .Bind(int64_t{p.is_man})
+        .Bind(int64_t{p.birth_year})
+        .Bind(p.region)
         .Bind(int64_t{p.photo_num})
         .Run();
 }
