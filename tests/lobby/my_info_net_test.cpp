@@ -236,6 +236,8 @@ TEST_F(MyInfoTest, BackKeyKeepsTheChangesInTheModelUnsent) {
     ASSERT_NE(layer, nullptr);
     tapNode(layer->man_box());
     layer->SetSelectValue(bi::kMyInfoSelectRegionType, "Hunan");
+    // The profile popup has no cancel; the back key still leaves the screen.
+    ASSERT_NE(openPopup(layer), nullptr);
     pressBack();
     ASSERT_TRUE(stepUntilScene(SCENE_RANKING));
     for (int i = 0; i < 30; ++i) step();
