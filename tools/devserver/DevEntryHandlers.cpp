@@ -65,7 +65,15 @@ bool Connect(DevCall& call) {
     user->set_name(p.name);
     user->set_phone_number(call.state.PhoneNumber(p.uid));
     user->set_cash(p.cash);
-    FillPhoto(p.uid, user->mutable_photo_thumbnail());
+    // The profile the my-info screen sent, else the default photo every player shows.
+    const Profile profile = call.state.FindProfile(p.uid);
+    if (profile.has_gender) user->set_gender(profile.is_man);
+    if (profile.has_birth_year) user->set_birth_year(profile.birth_year);
+    if (profile.has_region) user->set_region(profile.region);
+    bi::Photo* photo = user->mutable_photo_thumbnail();
+    FillPhoto(p.uid, photo);
+    if (profile.has_photo) photo->set_default_num(profile.photo_num);
+    *user->mutable_photo_profile() = *photo;
     bi::GameInfo* game = info->mutable_game_info();
     game->set_game_id(bi::kLomariZolt);
     game->set_level(p.level);

@@ -92,7 +92,9 @@ const char* const kSchema =
     "folded INTEGER);"
     "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);"
     "CREATE TABLE IF NOT EXISTS phones (uid INTEGER PRIMARY KEY, number BLOB NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS phones_by_number ON phones (number);";
+    "CREATE INDEX IF NOT EXISTS phones_by_number ON phones (number);"
+    "CREATE TABLE IF NOT EXISTS profiles (uid INTEGER PRIMARY KEY, fields INTEGER, is_man INTEGER,"
+    " birth_year INTEGER, region BLOB, photo_num INTEGER);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -486,6 +488,60 @@ bool DevState::SetLastWeekDue(int64_t uid, bool due) {
     Stmt s(db_, due ? "INSERT OR REPLACE INTO last_week_due (uid) VALUES (?)"
                     : "DELETE FROM last_week_due WHERE uid = ?");
     return s.Bind(uid).Run();
+}
+
+namespace {
+// The profile fields a row holds, one bit each.
+enum ProfileField { kGender = 1, kBirthYear = 2, kRegion = 4, kPhoto = 8 };
+}  // namespace
+
+Profile DevState::FindProfile(int64_t uid) {
+    Profile p;
+    Stmt s(db_, "SELECT fields, is_man, birth_year, region, photo_num FROM profiles WHERE uid = ?");
+    s.Bind(uid);
+    if (!s.Row()) return p;
+    const int64_t fields = s.Int(0);
+    p.has_gender = (fields & kGender) != 0;
+    p.is_man = s.Int(1) != 0;
+    p.has_birth_year = (fields & kBirthYear) != 0;
+    p.birth_year = static_cast<int32_t>(s.Int(2));
+    p.has_region = (fields & kRegion) != 0;
+    p.region = s.Blob(3);
+    p.has_photo = (fields & kPhoto) != 0;
+    p.photo_num = static_cast<int32_t>(s.Int(4));
+    return p;
+}
+
+bool DevState::UpdateProfile(int64_t uid, const Profile& changes) {
+    Profile p = FindProfile(uid);
+    if (changes.has_gender) {
+        p.has_gender = true;
+        p.is_man = changes.is_man;
+    }
+    if (changes.has_birth_year) {
+        p.has_birth_year = true;
+        p.birth_year = changes.birth_year;
+    }
+    if (changes.has_region) {
+        p.has_region = true;
+        p.region = changes.region;
+    }
+    if (changes.has_photo) {
+        p.has_photo = true;
+        p.photo_num = changes.photo_num;
+    }
+    const int64_t fields = (p.has_gender ? kGender : 0) | (p.has_birth_year ? kBirthYear : 0) |
+                           (p.has_region ? kRegion : 0) | (p.has_photo ? kPhoto : 0);
+    Stmt s(db_,
+           "INSERT OR REPLACE INTO profiles (uid, fields, is_man, birth_year, region, photo_num)"
+           " VALUES (?, ?, ?, ?, ?, ?)");
+    return s.Bind(uid)
+        .Bind(fields)
+        .Bind(int64_t{p.is_man})
+        .Bind(int64_t{p.birth_year})
+        .Bind(p.region)
+        .Bind(int64_t{p.photo_num})
+        .Run();
 }
 
 bool DevState::StoreUpload(const std::string& path, const std::string& body) {

@@ -46,6 +46,18 @@ struct PriceRow {
     int32_t price = 0;
 };
 
+// What a player set on its my-info screen; a field counts only once it was set.
+struct Profile {
+    bool has_gender = false;
+    bool is_man = false;
+    bool has_birth_year = false;
+    int32_t birth_year = 0;
+    bool has_region = false;
+    std::string region;
+    bool has_photo = false;
+    int32_t photo_num = 0;  // a default picture
+};
+
 struct Session {
     int64_t uid = 0;
     std::string token;      // 20 raw bytes
@@ -119,6 +131,11 @@ public:
     // answer).
     bool LastWeekDue(int64_t uid);
     bool SetLastWeekDue(int64_t uid, bool due);
+
+    // The player's profile (nothing set when it never sent one).
+    Profile FindProfile(int64_t uid);
+    // Sets the fields the changes have set, keeping the others.
+    bool UpdateProfile(int64_t uid, const Profile& changes);
 
     bool StoreUpload(const std::string& path, const std::string& body);
     // Bodies uploaded to `path`, oldest first.
