@@ -320,9 +320,10 @@ void DevServer::ServeConnection(int fd) {
         if (faultLeft_ > 0 && handler_->carriedCommand() == options_.faultCommand) {
             faulted = true;
             --faultLeft_;
-            if (!record.empty() && record.back() == '}') record.insert(record.size() - 1, ",\"fault\":\"close\"");
-            Log("devserver: fault: closed a connection carrying command " + std::to_string(options_.faultCommand) +
-                ", " + std::to_string(faultLeft_) + " more to close");
+            if (!record.empty() && record.back() == '}')
+                record.insert(record.size() - 1, ",\"fault\":\"close\"");
+            Log("devserver: fault: closed a connection carrying command " +
+                std::to_string(options_.faultCommand) + ", " + std::to_string(faultLeft_) + " more to close");
         }
         Record(record);
     }

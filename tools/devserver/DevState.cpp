@@ -352,7 +352,8 @@ bool DevState::IsGameMaster(int64_t uid) {
 }
 
 bool DevState::SetGameMaster(int64_t uid, bool gm) {
-    Stmt s(db_, gm ? "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)" : "DELETE FROM game_masters WHERE uid = ?");
+    Stmt s(db_, gm ? "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)"
+                   : "DELETE FROM game_masters WHERE uid = ?");
     return s.Bind(uid).Run();
 }
 
