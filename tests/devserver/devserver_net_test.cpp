@@ -254,6 +254,26 @@ TEST_F(DevServerTest, SeededPlayerLogsInWithRecordsFriendsMessagesAndPrices) {
     EXPECT_NE(Login(kUser, kPassword).secure_token(), res.secure_token());
 }
 
+// The client keeps a list the connect reply leaves out: a player without friends or messages
+// gets them as empty lists, so nothing stale stays on the screens.
+TEST_F(DevServerTest, ConnectReplyCarriesEmptyListsOfAPlayerWithoutFriendsOrMessages) {
+    ASSERT_EQ(Signup("loner", "loner-pass", bi::kChannelGeneral).signup_result(), 1);
+    server_->WithState([](DevState& s) {
+        Player p;
+        ASSERT_TRUE(s.FindPlayerById("loner", &p));
+        ASSERT_TRUE(s.Friends(p.uid).empty());
+    });
+    const bp::PmBasicInfo res = Login("loner", "loner-pass");
+    ASSERT_TRUE(res.success());
+    const bi::BasicInfo& info = res.basic_info();
+    EXPECT_TRUE(info.has_friend_list());
+    EXPECT_EQ(info.friend_list().friend_uids_size(), 0);
+    EXPECT_TRUE(info.has_heart_message_list());
+    EXPECT_EQ(info.heart_message_list().heart_message_list_size(), 0);
+    EXPECT_TRUE(info.has_pride_message_list());
+    EXPECT_TRUE(info.has_ranking_info_list());
+}
+
 TEST_F(DevServerTest, WrongPasswordOrUnknownIdIsRefusedWithoutSession) {
     for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
              {kUser, "wrong"}, {kUser, ""}, {"nobody", kPassword}, {"friend_Ari", ""}}) {
