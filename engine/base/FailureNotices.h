@@ -9,8 +9,8 @@ namespace engine {
 // FileUtils::getFileData while the popup notice is on: "Get data from file(<path>) failed".
 inline constexpr char kMissingFileNotice[] = "Get data from file(";
 // Sprite, once per sprite and rectangle:
-// "Texture rectangle outside its image: <path> is <w>x<h>, cut at (<x>, <y>, <w>, <h>)".
-inline constexpr char kOutsideRectNotice[] = "Texture rectangle outside its image: ";
+// "Sprite: texture rectangle outside its image: <path> is <w>x<h>, cut at (<x>, <y>, <w>, <h>)".
+inline constexpr char kOutsideRectNotice[] = "Sprite: texture rectangle outside its image: ";
 // The default message box, for the box titled "Assert error": "Assert error: <message>".
 inline constexpr char kAssertBoxTitle[] = "Assert error";
 inline constexpr char kAssertBoxNotice[] = "Assert error: ";

@@ -103,6 +103,7 @@ TEST_F(FileUtilsTest, FailureNoticesAreRecognisedByTheirPrefixes) {
     for (const char* line : {"", "Assert errors: x", "note: Get data from file(x) failed",
                              "texture rectangle outside its image: x"})
         EXPECT_EQ(failureNoticeIn(line), nullptr) << line;
-    EXPECT_EQ(failureNoticeIn("Texture rectangle outside its image: a.png is 1x1, cut at (0, 0, 2, 2)"),
-              kOutsideRectNotice);
+    EXPECT_EQ(
+        failureNoticeIn("Sprite: texture rectangle outside its image: a.png is 1x1, cut at (0, 0, 2, 2)"),
+        kOutsideRectNotice);
 }
