@@ -63,7 +63,7 @@ bool Connect(DevCall& call) {
     user->set_uid(p.uid);
     user->set_id(p.user_id);
     user->set_name(p.name);
-    user->set_phone_number("");
+    user->set_phone_number(call.state.PhoneNumber(p.uid));
     user->set_cash(p.cash);
     FillPhoto(p.uid, user->mutable_photo_thumbnail());
     bi::GameInfo* game = info->mutable_game_info();
@@ -82,7 +82,9 @@ bool Connect(DevCall& call) {
         Player friendRow;
         if (!call.state.FindPlayer(f, &friendRow)) continue;
         info->mutable_friend_list()->add_friend_uids(f);
-        FillRanking(friendRow, ranking->add_ranking_info_list());
+        bi::RankingInfo* entry = ranking->add_ranking_info_list();
+        FillRanking(friendRow, entry);
+        FillRankingNumber(call.state, entry);
     }
     bi::RankingInfoList* weekly = info->mutable_weekly_ranking_info_list();
     for (const Player& member : call.state.League(p.weekly_league_id))
@@ -112,6 +114,8 @@ bool Connect(DevCall& call) {
     info->set_weekly_ranking_version(1);
     info->set_game_score(p.score);
     info->set_last_week_game_score(p.last_week_score);
+    // The current event: the page of the notice list's event entry.
+    info->set_event_url(call.noticeBase + "/notice/event");
     if (call.state.LastWeekDue(p.uid)) info->set_need_last_week(true);
 
     call.reply = ReplyPacket(pt::BASIC_INFO, p.uid, res);

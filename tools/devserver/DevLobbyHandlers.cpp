@@ -17,8 +17,10 @@ bool Ranking(DevCall& call) {
     res.mutable_ranking_list();
     for (int64_t f : call.state.Friends(call.uid)) {
         Player friendRow;
-        if (call.state.FindPlayer(f, &friendRow))
-            FillRanking(friendRow, res.mutable_ranking_list()->add_ranking_info_list());
+        if (!call.state.FindPlayer(f, &friendRow)) continue;
+        bi::RankingInfo* entry = res.mutable_ranking_list()->add_ranking_info_list();
+        FillRanking(friendRow, entry);
+        FillRankingNumber(call.state, entry);
     }
     res.mutable_weekly_ranking_list();
     for (const Player& member : call.state.League(p.weekly_league_id))

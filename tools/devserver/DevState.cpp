@@ -90,7 +90,9 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);"
     "CREATE TABLE IF NOT EXISTS recharges (order_id TEXT PRIMARY KEY, uid INTEGER, gold INTEGER, "
     "folded INTEGER);"
-    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS phones (uid INTEGER PRIMARY KEY, number BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS phones_by_number ON phones (number);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -192,22 +194,24 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
         std::string kind;
         if (!(words >> kind)) continue;
         if (kind == "player") {
-            std::string id, password, name;
+            std::string id, password, name, number;
             ok = static_cast<bool>(words >> id >> password >> name);
             const int64_t uid = ok ? InsertPlayer(id, HashPassword(password), name, 0, scores(random),
                                                   scores(random), now)
                                    : 0;
             ok = uid != 0;
+            if (ok && words >> number) ok = SetPhoneNumber(uid, number);
             byName[id] = uid;
             everyone.push_back(uid);
         } else if (kind == "friend") {
-            std::string name;
+            std::string name, number;
             ok = static_cast<bool>(words >> name);
             // A friend has no usable credentials: a random password nobody knows.
             const int64_t uid = ok ? InsertPlayer("friend_" + name, HashPassword(ToHex(RandomBytes(16))),
                                                   name, 0, scores(random), scores(random), now)
                                    : 0;
             ok = uid != 0;
+            if (ok && words >> number) ok = SetPhoneNumber(uid, number);
             byName[name] = uid;
             everyone.push_back(uid);
         } else if (kind == "heart" || kind == "pride") {
@@ -358,6 +362,35 @@ std::vector<int64_t> DevState::Friends(int64_t uid) {
     std::vector<int64_t> out;
     Stmt s(db_, "SELECT friend_uid FROM friends WHERE uid = ? ORDER BY friend_uid");
     s.Bind(uid);
+    while (s.Row()) out.push_back(s.Int(0));
+    return out;
+}
+
+bool DevState::AddFriends(int64_t a, int64_t b) {
+    int changed = 0;
+    for (const auto& [from, to] : {std::pair<int64_t, int64_t>{a, b}, {b, a}}) {
+        Stmt s(db_, "INSERT OR IGNORE INTO friends (uid, friend_uid) VALUES (?, ?)");
+        if (!s.Bind(from).Bind(to).Run()) return false;
+        changed += sqlite3_changes(db_);
+    }
+    return changed > 0;
+}
+
+bool DevState::SetPhoneNumber(int64_t uid, const std::string& number) {
+    Stmt s(db_, "INSERT OR REPLACE INTO phones (uid, number) VALUES (?, ?)");
+    return s.Bind(uid).Bind(number).Run();
+}
+
+std::string DevState::PhoneNumber(int64_t uid) {
+    Stmt s(db_, "SELECT number FROM phones WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row() ? s.Blob(0) : std::string();
+}
+
+std::vector<int64_t> DevState::PlayersWithPhone(const std::string& number) {
+    std::vector<int64_t> out;
+    Stmt s(db_, "SELECT uid FROM phones WHERE number = ? ORDER BY uid");
+    s.Bind(number);
     while (s.Row()) out.push_back(s.Int(0));
     return out;
 }

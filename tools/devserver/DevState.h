@@ -81,6 +81,13 @@ public:
     std::string ChannelTokenHash(const std::string& user_id);
 
     std::vector<int64_t> Friends(int64_t uid);
+    // Makes the two players each other's friend; whether they were not friends before.
+    bool AddFriends(int64_t a, int64_t b);
+    // The player's phone number as the client or the seed gave it ("" when none).
+    bool SetPhoneNumber(int64_t uid, const std::string& number);
+    std::string PhoneNumber(int64_t uid);
+    // The players whose phone number is exactly this one.
+    std::vector<int64_t> PlayersWithPhone(const std::string& number);
     std::vector<Player> League(int64_t league_id);
     std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
     bool AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type);
