@@ -1,12 +1,16 @@
 // The lobby drawn: the heart bar's full and empty hearts from the two cuts of one sheet; a pride
-// message's sender name of any bytes.
+// message's sender name of any bytes; the popups' black dims.
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "LobbyHarness.h"
+#include "lobby/GameReadyLayer.h"
 #include "lobby/HeartMenuLayer.h"
+#include "lobby/PopupSendHeart.h"
 #include "lobby/PrideMessagePopup.h"
 #include "support/game/LookHarness.h"
 
@@ -82,6 +86,44 @@ TEST_F(LobbyLookGL, APrideMessageDrawsASenderNameOfAnyBytes) {
         for (size_t i = 0; i < drawn.size(); ++i) changed += !same(drawn[i], blank[i]);
         EXPECT_GT(changed, 50);
         dump("pride_name");
+    }
+}
+
+// The heart-sending popup and the gasha description darken what lies under them by their dim's
+// opacity: the dim is black, not the item's white.
+TEST_F(LobbyLookGL, PopupDimsDarkenTheScreenUnderThem) {
+    SetPlayer(1000, 0, 0, 5, 0);
+    SetFriendsRanking({{2001, 10}, {1000, 5}}, 2);
+    struct Case {
+        const char* name;
+        std::function<void(engine::Scene*)> open;
+        int opacity;
+    };
+    GameReadyLayer* ready = nullptr;
+    const std::vector<Case> cases = {
+        {"heart popup", [](engine::Scene* scene) { scene->addChild(PopupSendHeart::create()); }, 128},
+        {"gasha description", [&](engine::Scene*) { ready->OpenGashaDescPopup(nullptr); }, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* scene = screen();
+        if (c.opacity == 160) {
+            ready = GameReadyLayer::create();
+            ASSERT_NE(ready, nullptr);
+            scene->addChild(ready);
+        }
+        step();
+        const Pixel lit = designPixel(20, 20);
+        c.open(scene);
+        step();
+        const Pixel dimmed = designPixel(20, 20);
+        const float kept = 1.0f - c.opacity / 255.0f;
+        EXPECT_TRUE(near(dimmed,
+                         Pixel{static_cast<int>(lit.r * kept), static_cast<int>(lit.g * kept),
+                               static_cast<int>(lit.b * kept), dimmed.a},
+                         6))
+            << int(lit.r) << "," << int(lit.g) << "," << int(lit.b) << " -> " << int(dimmed.r) << ","
+            << int(dimmed.g) << "," << int(dimmed.b);
     }
 }
 
