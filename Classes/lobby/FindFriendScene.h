@@ -1,10 +1,18 @@
 #pragma once
-// The find-friend screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The find-friend screen (scene 15): one FindFriendLayer. Its back key leads to the ranking hub.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class FindFriendScene : public StandInScene<FindFriendScene, SCENE_FIND_FRIEND> {
+class FindFriendLayer;
+
+class FindFriendScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "FindFriendScene";
+    static FindFriendScene* create();
+    // Tag 15 and the layer.
+    bool init() override;
+
+    FindFriendLayer* layer() const { return layer_; }
+
+private:
+    FindFriendLayer* layer_ = nullptr;  // child of the scene
 };

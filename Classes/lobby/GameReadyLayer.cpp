@@ -14,6 +14,7 @@
 #include "lobby/HeaderMenuLayer.h"
 #include "lobby/HeartMenuLayer.h"
 #include "lobby/LobbyPlace.h"
+#include "lobby/NoticePage.h"
 #include "play/GameLogic.h"
 #include "shell/GameItemRes.h"
 #include "shell/Platform.h"
@@ -100,7 +101,6 @@ const float kShakeStep = 0.1f;
 const float kHeartBarY = 700;
 
 // The gasha description popup.
-const engine::Rect kScreen(0, 0, 640, 960);
 const uint8_t kDescDim = 160;
 const engine::Size kDescBoxSize(500, 650);
 const engine::Point kScreenCentre(320, 480);
@@ -485,18 +485,7 @@ void GameReadyLayer::OpenGashaDescPopup(engine::Ref*) {
     if (!popup) return;
     addChild(popup);
     gasha_desc_layer_ = popup;
-    if (engine::Menu* menu = AddLobbyMenu(popup)) {
-        CommonButton* blocker = CommonButton::create(nullptr, nullptr, nullptr, nullptr);
-        if (blocker) {
-            if (engine::Sprite* dim = engine::Sprite::create("blank.png", kScreen)) {
-                dim->setColor(engine::Color3B(0, 0, 0));
-                dim->setOpacity(kDescDim);
-                blocker->setNormalImage(dim);
-            }
-            PlaceLobbyNode(nullptr, blocker, LobbyLook{nullptr, kOrigin, kOrigin});
-            menu->addChild(blocker);
-        }
-    }
+    AddTouchTakingDim(popup, kDescDim);
     if (CommonBoxNode* box =
             CommonBoxNode::create(BOX_TYPE_DEFAULT, kDescBoxSize.width, kDescBoxSize.height)) {
         box->setPosition(kScreenCentre);

@@ -1,10 +1,12 @@
 #pragma once
-// The player's own profile screen.
-// For now the scene shows its name; the screen itself joins with its layer.
+// The player's own profile screen (scene 13): one MyInfoLayer. Its back key returns to the
+// ranking hub without sending the changes.
 
-#include "widgets/StandInScene.h"
+#include "engine/nodes/Scene.h"
 
-class MyInfoScene : public StandInScene<MyInfoScene, SCENE_MY_INFO> {
+class MyInfoScene : public engine::Scene {
 public:
-    static constexpr char kName[] = "MyInfoScene";
+    static MyInfoScene* create();
+    // Tag 13 and the layer.
+    bool init() override;
 };

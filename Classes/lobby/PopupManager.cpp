@@ -62,8 +62,8 @@ void PopupManager::OnNoticeListResponse(const bp::PmResponseNoticeList& response
     // The marker a notice put away today carries; 0 (no marker) never matches.
     const int today = now.tm_yday + 1;
     for (const bi::NoticeLayer& entry : response.notice_layer_list().notice_layer_list()) {
-        if (entry.has_notice_id() &&
-            engine::UserDefault::getInstance()->getIntegerForKey("notice" + entry.notice_id(), 0) == today)
+        if (entry.has_notice_id() && engine::UserDefault::getInstance()->getIntegerForKey(
+                                         LastRankingNotice::DayKey(entry.notice_id()), 0) == today)
             continue;
         if (entry.notice_layer_type() != bi::kNoticeDefault) continue;
         LastRankingNotice* notice = LastRankingNotice::create();

@@ -4,6 +4,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "lobby/LobbyPlace.h"
+#include "lobby/NoticePage.h"
 #include "lobby/RankingLayer.h"
 #include "lobby/RankingListLayer.h"
 #include "net/RetainedRef.h"
@@ -18,7 +19,6 @@ namespace {
 const unsigned kWidth = 400;
 const unsigned kHeight = 300;
 const engine::Point kOrigin(0, 0);
-const engine::Rect kScreen(0, 0, 640, 960);
 const uint8_t kDimOpacity = 128;
 const LobbyLook kBoxImages[] = {
     {"giftbox/ui_photo_frame.png", kOrigin, {26, 160}},
@@ -41,17 +41,7 @@ PopupSendHeart* PopupSendHeart::create() {
 bool PopupSendHeart::init() {
     if (!Layer::init()) return false;
     SetPopUpSize(kWidth, kHeight, true);
-    if (engine::Sprite* dim = engine::Sprite::create("blank.png", kScreen)) {
-        dim->setColor(engine::Color3B(0, 0, 0));
-        dim->setOpacity(kDimOpacity);
-        engine::MenuItem* blocker = engine::MenuItemSprite::create(dim, nullptr);
-        engine::Menu* menu = AddLobbyMenu(this);
-        if (blocker && menu) {
-            blocker->setAnchorPoint(kOrigin);
-            blocker->setPosition(kOrigin);
-            menu->addChild(blocker);
-        }
-    }
+    AddTouchTakingDim(this, kDimOpacity);
     if (!initWithoutBg()) return false;
     for (const LobbyLook& look : kBoxImages) AddLobbySprite(box_, look);
     if (engine::Menu* yes = CreateYesBtn()) box_->addChild(yes);

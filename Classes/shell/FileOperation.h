@@ -3,6 +3,7 @@
 // deleting files in the writable directory.
 
 #include <cstdio>
+#include <string>
 
 class FileOperation {
 public:
@@ -13,6 +14,10 @@ public:
     static char* readFile(const char* name, unsigned long* size, bool writable);
     // fopen of the writable directory + name; the bool is not used.
     static FILE* openFile(const char* name, const char* mode, bool writable);
+    // Replaces the writable directory's file with the bytes, readable by its owner only (mode
+    // 0600): written to a temporary file of that mode, then renamed over the old one, so a
+    // failed write leaves the old file. Whether the file was replaced.
+    static bool replacePrivateFile(const char* name, const std::string& bytes);
     // Removes the writable directory + name; the bool is not used.
     static void deleteFile(const char* name, bool writable);
 };

@@ -1,33 +1,22 @@
 // The board's costs. ValuateTable on random boards; one pop step (the largest group popped, its
 // removal, the refill and the board check) with the game clock a second on; and a minute of play
 // on the manual clock: 3,840 frames of 1/64 s, the largest group tapped through the touch
-// dispatcher every 16 frames, the game clock moved by the probe. The minute reports its mean and
-// worst frame in ms against the 16.7 ms of one frame at 60 Hz; it draws each frame when a headless
-// GL context can be made.
+// dispatcher every 16 frames, the game clock moved by the probe. The minute reports its mean, 95th
+// percentile and worst frame in ms against the 16.7 ms of one frame at 60 Hz; it draws each frame
+// when a headless GL context can be made.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 #include "autoplay/LargestGroupPlayer.h"
 #include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
 #include "engine/input/InputQueue.h"
 #include "engine/nodes/Scene.h"
-#include "engine/render/GLView.h"
-#include "engine/services/AudioEngine.h"
 #include "play/GameLogic.h"
 #include "play/GameScene.h"
 #include "play/JewelNode.h"
 #include "play/JewelTableLayer.h"
 #include "shell/RandomWrapper.h"
 #include "shell/Tutorial.h"
-#include "support/HeadlessFrame.h"
-#include "support/game/GameHarness.h"
+#include "support/GameBench.h"
 #include "support/game/GameLogicProbe.h"
 
 namespace {
@@ -42,28 +31,8 @@ constexpr int kMsPerTap = 250;
 // A fresh engine with the generated resources (when built), null audio and a scratch writable
 // directory; the board at its home in a running scene, bound to the logic in state 3.
 JewelTableLayer* StartBoard(bool gl, benchmark::State& state) {
-    engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
+    if (!zolt::bench::StartGameEngine(state, gl, false)) return nullptr;
     engine::Director* d = engine::Director::getInstance();
-    if (gl) {
-        if (!zolt::bench::StartHeadlessFrame(state)) return nullptr;
-    } else {
-        d->reset();
-    }
-    // Removed when the program ends.
-    static struct Scratch {
-        std::string path;
-        Scratch() {
-            char dir[] = "/tmp/zolt_bench_play_XXXXXX";
-            if (mkdtemp(dir)) path = dir;
-        }
-        ~Scratch() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-    } writable;
-    engine::FileUtils::getInstance()->setWritablePath(writable.path);
-    if (zolt::test::GameHarness::hasGeneratedResources())
-        engine::FileUtils::getInstance()->setResourceRoot(zolt::test::GameHarness::generatedResourceDir());
     RandomWrapper::instance()->Seed(1);
     GameLogicProbe::Reset();
     engine::Scene* scene = engine::Scene::create();
@@ -128,8 +97,7 @@ void BM_PlayMinute(benchmark::State& state) {
         GameLogic* logic = GameLogic::instance();
         engine::Director* d = engine::Director::getInstance();
         state.ResumeTiming();
-        double total = 0;
-        double worst = 0;
+        zolt::bench::FrameStats stats;
         int now = 0;
         for (int frame = 0; frame < kMinuteFrames; ++frame) {
             if (frame % kFramesPerTap == 0) {
@@ -142,19 +110,9 @@ void BM_PlayMinute(benchmark::State& state) {
                     d->getInputQueue()->tap(cell);
                 }
             }
-            const auto start = std::chrono::steady_clock::now();
-            if (gl)
-                zolt::bench::DrawFrame(kFrame);
-            else
-                d->stepFrame(kFrame);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            total += ms;
-            worst = std::max(worst, ms);
+            stats.Add(zolt::bench::TimedFrame(gl, kFrame));
         }
-        state.counters["mean_frame_ms"] = total / kMinuteFrames;
-        state.counters["worst_frame_ms"] = worst;
-        state.counters["frame_budget_ms"] = 16.7;
+        stats.Report(state);
         state.counters["score"] = logic->score(true);
         state.PauseTiming();
         StopBoard();
@@ -180,29 +138,16 @@ void BM_PlayScene(benchmark::State& state) {
         GameLogic* logic = GameLogic::instance();
         autoplay::LargestGroupPlayer player;
         state.ResumeTiming();
-        double total = 0;
-        double worst = 0;
+        zolt::bench::FrameStats stats;
         int frames = 0;
         for (; frames < 6000 && logic->game_state() != GAME_STATE_TIME_UP; ++frames) {
             if (JewelTableLayer* board = logic->jewel_table_layer()) {
                 if (auto cell = player.NextTap(*logic, *board))
                     d->getInputQueue()->tap(engine::Point(50 + 90 * cell->x, 192 + 90 * cell->y));
             }
-            const auto start = std::chrono::steady_clock::now();
-            if (gl)
-                zolt::bench::DrawFrame(kFrame);
-            else
-                d->stepFrame(kFrame);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            total += ms;
-            worst = std::max(worst, ms);
+            stats.Add(zolt::bench::TimedFrame(gl, kFrame));
         }
-        state.counters["frames"] = frames;
-        state.counters["total_ms"] = total;
-        state.counters["mean_frame_ms"] = total / std::max(frames, 1);
-        state.counters["worst_frame_ms"] = worst;
-        state.counters["frame_budget_ms"] = 16.7;
+        stats.Report(state);
         state.counters["score"] = logic->score(false);
         state.PauseTiming();
         StopBoard();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/FailureNotices.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -86,7 +87,7 @@ unsigned char* FileUtils::getFileData(const std::string& fullPath, const char* m
         }
         std::fclose(f);
     }
-    if (!buffer && popupNotify_) log("Get data from file(%s) failed", fullPath.c_str());
+    if (!buffer && popupNotify_) log("%s%s) failed", kMissingFileNotice, fullPath.c_str());
     return buffer;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/base/FailureNotices.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLView.h"
@@ -121,7 +122,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture != texture_) {
+    const bool changed = texture != texture_;
+    if (changed) {
         if (texture) texture->retain();
         if (texture_) texture_->release();
         texture_ = texture;
@@ -135,6 +137,7 @@ void Sprite::setTexture(Texture2D* texture) {
                             static_cast<float>(texture_->getPixelsHigh())));
         return;
     }
+    if (changed && !frameChanging_) checkRectInsideTexture();
     updateQuadGeometry();
     updateColor();
 }
@@ -149,6 +152,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     hasRect_ = rect.size.width > 0 || rect.size.height > 0 || hasRect_;
     offsetPosition_ = Point();
     Node::setContentSize(untrimmedSize);
+    checkRectInsideTexture();
     updateQuadGeometry();
     updateColor();
 }
@@ -160,7 +164,11 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         frameShown_ = nullptr;
         return;
     }
-    if (frame->getTexture() != texture_) setTexture(frame->getTexture());
+    if (frame->getTexture() != texture_) {
+        frameChanging_ = true;
+        setTexture(frame->getTexture());
+        frameChanging_ = false;
+    }
     const Rect& r = frame->getRect();
     const Size& orig = frame->getOriginalSize();
     setTextureRect(r, frame->isRotated(), orig);
@@ -187,6 +195,25 @@ void Sprite::setFlipY(bool flip) {
 
 std::string Sprite::getTexturePath() const {
     return texture_ ? texture_->getPath() : std::string();
+}
+
+void Sprite::checkRectInsideTexture() {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    // A rotated frame lies turned in the image: its width runs down the image.
+    const float w = rectRotated_ ? rect_.size.height : rect_.size.width;
+    const float h = rectRotated_ ? rect_.size.width : rect_.size.height;
+    const int tw = texture_->getPixelsWide(), th = texture_->getPixelsHigh();
+    const float slack = 0.01f;  // rectangles computed in floats
+    if (rect_.origin.x >= -slack && rect_.origin.y >= -slack && rect_.origin.x + w <= tw + slack &&
+        rect_.origin.y + h <= th + slack)
+        return;
+    const std::string& path = texture_->getPath();
+    for (const auto& reported : outsideRectsReported_)
+        if (reported.second == rect_ && reported.first == path) return;
+    outsideRectsReported_.emplace_back(path, rect_);
+    log("%s%s is %dx%d, cut at (%g, %g, %g, %g)", kOutsideRectNotice,
+        path.empty() ? "(no file)" : path.c_str(), tw, th, rect_.origin.x, rect_.origin.y, rect_.size.width,
+        rect_.size.height);
 }
 
 void Sprite::updateQuadGeometry() {

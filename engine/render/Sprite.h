@@ -2,6 +2,8 @@
 // A textured quad cut from a texture rectangle (image pixels, origin top left), tinted by its
 // colour and opacity; without a texture it draws its rectangle in its colour.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/nodes/ColorOpacity.h"
@@ -74,6 +76,9 @@ protected:
     virtual void updateColor();
     // Transforms a local quad by the current model-view matrix and queues it for drawing.
     void drawQuad(const V3F_C4B_T2F_Quad& quad);
+    // Logs the outside-rectangle notice when the rectangle reaches past the texture's pixels,
+    // once per texture path and rectangle.
+    void checkRectInsideTexture();
 
     Texture2D* texture_ = nullptr;
     Rect rect_;
@@ -88,6 +93,13 @@ protected:
     uint8_t opacity_ = 255;
     bool opacityModifyRGB_ = false;
     V3F_C4B_T2F_Quad quad_;
+
+private:
+    // The rectangles already reported outside their texture, by texture path.
+    std::vector<std::pair<std::string, Rect>> outsideRectsReported_;
+    // Set while a frame's texture goes in ahead of its rectangle, so the old rectangle is not
+    // checked against the new texture.
+    bool frameChanging_ = false;
 };
 
 }  // namespace engine

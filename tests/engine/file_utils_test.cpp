@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/base/FailureNotices.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/MessageBox.h"
 #include "support/engine/EngineHarness.h"
@@ -82,4 +85,25 @@ TEST_F(FileUtilsTest, MessageBoxReturnsAtOnceThroughTheHandlerOrToStandardError)
     testing::internal::CaptureStderr();
     MessageBox("body", "Title");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Title: body\n");
+}
+
+// A run's driver recognises the missing-file notice and the assertion box by their prefixes, as
+// the engine writes them; other lines, and the same words inside a line, are not failures.
+TEST_F(FileUtilsTest, FailureNoticesAreRecognisedByTheirPrefixes) {
+    setMessageBoxHandler(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fu()->getFileData(fu()->fullPathForFilename("gone.png"), "rb", nullptr), nullptr);
+    MessageBox("a.cpp function:void f() line:3", kAssertBoxTitle);
+    MessageBox("body", "Title");
+    std::istringstream err(testing::internal::GetCapturedStderr());
+    std::vector<const char*> found;
+    for (std::string line; std::getline(err, line);) found.push_back(failureNoticeIn(line));
+    EXPECT_EQ(found, (std::vector<const char*>{kMissingFileNotice, kAssertBoxNotice, nullptr}));
+
+    for (const char* line : {"", "Assert errors: x", "note: Get data from file(x) failed",
+                             "texture rectangle outside its image: x"})
+        EXPECT_EQ(failureNoticeIn(line), nullptr) << line;
+    EXPECT_EQ(
+        failureNoticeIn("Sprite: texture rectangle outside its image: a.png is 1x1, cut at (0, 0, 2, 2)"),
+        kOutsideRectNotice);
 }

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/base/FailureNotices.h"
 #include "engine/base/UserDefault.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -91,6 +95,93 @@ TEST_F(SpriteHeadless, SizesAndRectanglesWithoutGL) {
     Sprite* empty = Sprite::create();
     empty->setTexture(TextureCache::getInstance()->addImage(path));
     EXPECT_EQ(empty->getContentSize(), Size(40, 20));
+}
+
+// The outside-rectangle notices of what runs, counted from standard error.
+template <typename F>
+std::vector<std::string> outsideNotices(F run) {
+    ::testing::internal::CaptureStderr();
+    run();
+    std::istringstream lines(::testing::internal::GetCapturedStderr());
+    std::vector<std::string> notices;
+    for (std::string line; std::getline(lines, line);)
+        if (failureNoticeIn(line) == kOutsideRectNotice) notices.push_back(line);
+    return notices;
+}
+
+TEST_F(SpriteHeadless, RectanglesOutsideTheImageAreReportedOncePerSpriteAndRectangle) {
+    const std::string path = png("sheet.png", 40, 20);
+    struct Case {
+        Rect rect;
+        bool rotated;
+        bool reported;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 40, 20), false, false},    // the whole image
+        {Rect(30, 10, 10, 10), false, false},  // touching the far corner
+        {Rect(0, 0, 0, 0), false, false},      // empty: draws nothing
+        {Rect(31, 0, 10, 10), false, true},    // one pixel past the right edge
+        {Rect(0, 11, 10, 10), false, true},    // past the bottom
+        {Rect(-1, 0, 10, 10), false, true},   {Rect(0, -1, 10, 10), false, true},
+        {Rect(0, 0, 640, 960), false, true},  // a cut larger than the image
+        {Rect(0, 0, 20, 40), true, false},    // turned, it lies 40 wide and 20 high
+        {Rect(0, 0, 20, 40), false, true},    {Rect(0, 0, 40, 20), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.rect.origin.x << "," << c.rect.origin.y << "," << c.rect.size.width << ","
+                     << c.rect.size.height << (c.rotated ? " turned" : ""));
+        const std::vector<std::string> notices = outsideNotices([&] {
+            Sprite* s = Sprite::create(path);
+            ASSERT_NE(s, nullptr);
+            s->setTextureRect(c.rect, c.rotated, c.rect.size);
+            s->setTextureRect(c.rect, c.rotated, c.rect.size);  // again, as screens do every frame
+        });
+        ASSERT_EQ(notices.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(notices[0].find(path + " is 40x20"), std::string::npos) << notices[0];
+        }
+    }
+
+    // Another sprite or another rectangle is reported again; going back to one already reported
+    // is not.
+    const std::vector<std::string> more = outsideNotices([&] {
+        Sprite* a = Sprite::create(path, Rect(0, 0, 50, 20));
+        Sprite* b = Sprite::create(path, Rect(0, 0, 50, 20));
+        a->setTextureRect(Rect(0, 0, 40, 30));
+        a->setTextureRect(Rect(0, 0, 50, 20));
+        ASSERT_NE(b, nullptr);
+    });
+    EXPECT_EQ(more.size(), 3u);
+}
+
+TEST_F(SpriteHeadless, OutsideRectanglesAreCheckedWhenTheTextureChanges) {
+    const std::string big = png("big.png", 64, 64);
+    const std::string small = png("small.png", 16, 16);
+    png("frames.png", 64, 32);
+    resource("frames.plist",
+             frameList("<key>wide</key><dict><key>frame</key><string>{{0,0},{64,8}}</string></dict>"));
+    resource("tiny.png", encodePng(solidPixels(8, 8, {255, 255, 255, 255}), 8, 8));
+    resource("tiny.plist",
+             frameList("<key>dot</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(resourceDir() + "frames.plist"));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(resourceDir() + "tiny.plist"));
+    TextureCache* textures = TextureCache::getInstance();
+
+    // setTexture keeps the rectangle: a smaller image leaves it outside.
+    EXPECT_EQ(outsideNotices([&] {
+                  Sprite* s = Sprite::create(big, Rect(0, 0, 32, 32));
+                  s->setTexture(textures->addImage(small));
+              }).size(),
+              1u);
+    // A frame of another sheet brings its own rectangle: nothing to report on the way.
+    EXPECT_EQ(outsideNotices([&] {
+                  Sprite* s = Sprite::createWithSpriteFrameName("wide");
+                  s->setDisplayFrame(cache->spriteFrameByName("dot"));
+                  s->setDisplayFrame(cache->spriteFrameByName("wide"));
+              }).size(),
+              0u);
 }
 
 TEST_F(SpriteHeadless, ColourFollowsPremultiplication) {

@@ -315,12 +315,11 @@ TEST_F(TutorialChainsTest, WithoutHeartsTheHubTourRunsUntilItIsMarkedShown) {
     // Interrupted before step 10: the hub starts the tour over.
     EXPECT_EQ(openHub(0)->current_step(), "HeartRunOutStep1");
 
-    // Steps 6 to 10 on the find-friend screen (its overlay added here as that screen does).
+    // Steps 6 to 10 on the find-friend screen, whose overlay goes on from step 6.
     SceneManager::instance()->ChangeScene(SCENE_FIND_FRIEND);
     ASSERT_TRUE(stepUntilScene(SCENE_FIND_FRIEND));
-    layer = TutorialLayer::create();
-    running()->addChild(layer);
-    layer->progressHeartRunOut();
+    layer = overlay();
+    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->current_step(), "HeartRunOutStep6");
     tapWhenReady(320, 480);
     tapWhenReady(320, 480);

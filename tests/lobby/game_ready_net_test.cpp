@@ -1,7 +1,7 @@
 // The game preparation screen's start against the fake game server: what it spends and sends,
 // the refill reminder, and the start lock until the game scene runs.
 
-#include "LobbyHarness.h"
+#include "GameReadyNetHarness.h"
 #include "engine/base/Director.h"
 #include "lobby/GameReadyLayer.h"
 #include "lobby/HeaderMenuLayer.h"
@@ -13,29 +13,8 @@
 namespace zolt::test {
 namespace {
 
-constexpr int64_t kMe = 1000;
-
-class GameReadyStartTest : public NetHarness {
+class GameReadyStartTest : public GameReadyNetHarness {
 protected:
-    void SetUp() override {
-        NetHarness::SetUp();
-        if (!useGeneratedResources()) GTEST_SKIP() << "no generated resource tree";
-        PrepareLobbyModel();
-        SceneManager::SetCreateFunction(SCENE_RANKING, nullptr);
-        SceneManager::SetCreateFunction(SCENE_GAME_READY, nullptr);
-        SetFriendsRanking({{2001, 10}, {kMe, 5}}, 5);
-    }
-    void TearDown() override {
-        ClearPlayerModel();
-        NetHarness::TearDown();
-        TextManager::instance()->Init();
-    }
-    GameReadyLayer* open() {
-        SceneManager::instance()->ChangeScene(SCENE_GAME_READY);
-        step();
-        std::vector<GameReadyLayer*> layers = findAll<GameReadyLayer>(director()->getRunningScene());
-        return layers.size() == 1 ? layers[0] : nullptr;
-    }
     std::vector<std::string> notifications() {
         std::vector<std::string> out;
         for (const std::string& call : platform().calls())

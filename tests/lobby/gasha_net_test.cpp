@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "LobbyHarness.h"
+#include "GameReadyNetHarness.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/Director.h"
 #include "engine/render/Sprite.h"
@@ -25,8 +25,6 @@ namespace {
 
 using gameserver::ServerReply;
 
-constexpr int64_t kMe = 1000;
-
 bp::PmResponseGashaSelect GashaReply(int item, int cash) {
     bp::PmResponseGashaSelect r;
     r.mutable_gasha_result()->set_game_item_type(static_cast<bi::GameItemType>(item));
@@ -34,28 +32,14 @@ bp::PmResponseGashaSelect GashaReply(int item, int cash) {
     return r;
 }
 
-class GashaTest : public NetHarness {
+class GashaTest : public GameReadyNetHarness {
 protected:
     void SetUp() override {
-        NetHarness::SetUp();
-        if (!useGeneratedResources()) GTEST_SKIP() << "no generated resource tree";
-        PrepareLobbyModel();
-        SceneManager::SetCreateFunction(SCENE_RANKING, nullptr);
-        SceneManager::SetCreateFunction(SCENE_GAME_READY, nullptr);
+        GameReadyNetHarness::SetUp();
+        if (IsSkipped()) return;
         SetPlayer(kMe, 10, 100, 5, 0);
         SetFriendsRanking({{2001, 10}, {kMe, 5}}, 5);
         server.StopBackground();
-    }
-    void TearDown() override {
-        ClearPlayerModel();
-        NetHarness::TearDown();
-        TextManager::instance()->Init();
-    }
-    GameReadyLayer* open() {
-        SceneManager::instance()->ChangeScene(SCENE_GAME_READY);
-        step();
-        std::vector<GameReadyLayer*> layers = findAll<GameReadyLayer>(director()->getRunningScene());
-        return layers.size() == 1 ? layers[0] : nullptr;
     }
     // Game time since the draw began.
     float elapsed() const { return elapsed_; }

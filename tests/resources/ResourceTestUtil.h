@@ -2,6 +2,7 @@
 // Helpers of the generator tests: a scratch directory, one-line manifests, the outputs' readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,18 @@ inline std::vector<std::vector<uint8_t>> render(const std::string& line,
     std::string error;
     EXPECT_TRUE(gen.render(entryOf(line, root), files, error)) << error;
     return files;
+}
+
+// Every line of the project's manifests, files in name order; a bad line fails the test.
+inline std::vector<ManifestEntry> projectManifest() {
+    Manifest m(ZOLT_SOURCE_DIR);
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(std::string(ZOLT_SOURCE_DIR) + "/resources/manifest"))
+        if (f.path().extension() == ".txt") files.push_back(f.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) m.addFile(f, fs::path(f).filename().string());
+    for (const ManifestError& e : m.errors()) ADD_FAILURE() << e.text();
+    return m.entries();
 }
 
 inline engine::DecodedImage decode(const std::vector<uint8_t>& bytes) {

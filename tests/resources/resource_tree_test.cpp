@@ -10,18 +10,6 @@ namespace {
 
 const std::string kTree = ZOLT_RESOURCE_DIR;
 
-// Every line of the project's manifests; a bad line fails the test.
-std::vector<ManifestEntry> projectManifest() {
-    Manifest m(ZOLT_SOURCE_DIR);
-    std::vector<std::string> files;
-    for (const auto& f : fs::directory_iterator(std::string(ZOLT_SOURCE_DIR) + "/resources/manifest"))
-        if (f.path().extension() == ".txt") files.push_back(f.path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files) m.addFile(f, fs::path(f).filename().string());
-    for (const ManifestError& e : m.errors()) ADD_FAILURE() << e.text();
-    return m.entries();
-}
-
 std::vector<uint8_t> readTreeFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(readWholeFile(kTree + "/" + path, bytes)) << "missing from the tree: " << path;

@@ -63,9 +63,17 @@ bool Connect(DevCall& call) {
     user->set_uid(p.uid);
     user->set_id(p.user_id);
     user->set_name(p.name);
-    user->set_phone_number("");
+    user->set_phone_number(call.state.PhoneNumber(p.uid));
     user->set_cash(p.cash);
-    FillPhoto(p.uid, user->mutable_photo_thumbnail());
+    // The profile the my-info screen sent, else the default photo every player shows.
+    const Profile profile = call.state.FindProfile(p.uid);
+    if (profile.has_gender) user->set_gender(profile.is_man);
+    if (profile.has_birth_year) user->set_birth_year(profile.birth_year);
+    if (profile.has_region) user->set_region(profile.region);
+    bi::Photo* photo = user->mutable_photo_thumbnail();
+    FillPhoto(p.uid, photo);
+    if (profile.has_photo) photo->set_default_num(profile.photo_num);
+    *user->mutable_photo_profile() = *photo;
     bi::GameInfo* game = info->mutable_game_info();
     game->set_game_id(bi::kLomariZolt);
     game->set_level(p.level);
@@ -76,13 +84,20 @@ bool Connect(DevCall& call) {
     game->set_weekly_league_id(p.weekly_league_id);
     game->set_last_login_time(p.last_login_time);
 
+    // Every list goes out, empty ones too: the client keeps a list the reply leaves out, so a
+    // player whose friends or messages are gone would go on seeing them.
+    info->mutable_friend_list();
+    info->mutable_heart_message_list();
+    info->mutable_pride_message_list();
     // The client appends the player's own entry to both lists itself.
     bi::RankingInfoList* ranking = info->mutable_ranking_info_list();
     for (int64_t f : call.state.Friends(p.uid)) {
         Player friendRow;
         if (!call.state.FindPlayer(f, &friendRow)) continue;
         info->mutable_friend_list()->add_friend_uids(f);
-        FillRanking(friendRow, ranking->add_ranking_info_list());
+        bi::RankingInfo* entry = ranking->add_ranking_info_list();
+        FillRanking(friendRow, entry);
+        FillRankingNumber(call.state, entry);
     }
     bi::RankingInfoList* weekly = info->mutable_weekly_ranking_info_list();
     for (const Player& member : call.state.League(p.weekly_league_id))
@@ -112,6 +127,8 @@ bool Connect(DevCall& call) {
     info->set_weekly_ranking_version(1);
     info->set_game_score(p.score);
     info->set_last_week_game_score(p.last_week_score);
+    // The current event: the page of the notice list's event entry.
+    info->set_event_url(call.noticeBase + "/notice/event");
     if (call.state.LastWeekDue(p.uid)) info->set_need_last_week(true);
 
     call.reply = ReplyPacket(pt::BASIC_INFO, p.uid, res);
@@ -161,10 +178,12 @@ bool AccountMigration(DevCall& call) {
     return true;
 }
 
-// A game-master command: recorded, answered with an empty reply.
+// A game-master command: accepted from a game-master account only. The reply has no fields and
+// the client reads none, so a refusal is the same empty reply; the record tells them apart.
 bool GmCommand(DevCall& call) {
     bp::PmRequestGmCommand req;
     if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    call.result = call.state.IsGameMaster(call.uid) ? "ok, game master" : "refused, not a game master";
     call.reply = ReplyPacket(pt::RESPONSE_GM_COMMAND, call.uid, bp::PmResponseGmCommand());
     return true;
 }

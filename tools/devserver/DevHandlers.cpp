@@ -52,4 +52,9 @@ void FillRanking(const Player& p, bi::RankingInfo* info) {
     FillPhoto(p.uid, info->mutable_photo());
 }
 
+void FillRankingNumber(DevState& state, bi::RankingInfo* info) {
+    const std::string number = state.PhoneNumber(info->uid());
+    if (!number.empty()) info->set_number(number);
+}
+
 }  // namespace devserver

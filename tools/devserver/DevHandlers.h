@@ -86,5 +86,8 @@ void RefillHearts(Player* p, int64_t now);
 void FillPhoto(int64_t uid, bi::Photo* photo);
 // A ranking entry of a player: uid, name, score and photo.
 void FillRanking(const Player& p, bi::RankingInfo* info);
+// A friend's entry also carries the friend's phone number, when the server has one, so the
+// client leaves that contact out of its invitations.
+void FillRankingNumber(DevState& state, bi::RankingInfo* info);
 
 }  // namespace devserver

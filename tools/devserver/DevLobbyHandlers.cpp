@@ -1,5 +1,5 @@
-// Answers of the lobby screens: the ranking hub's refresh, its notice list and the game
-// preparation's start.
+// Answers of the lobby screens: the ranking hub's refresh, its notice list, the game
+// preparation's start and the my-info screen's profile update.
 
 #include "devserver/DevHandlers.h"
 #include "protocol_zolt/category.pb.h"
@@ -17,8 +17,10 @@ bool Ranking(DevCall& call) {
     res.mutable_ranking_list();
     for (int64_t f : call.state.Friends(call.uid)) {
         Player friendRow;
-        if (call.state.FindPlayer(f, &friendRow))
-            FillRanking(friendRow, res.mutable_ranking_list()->add_ranking_info_list());
+        if (!call.state.FindPlayer(f, &friendRow)) continue;
+        bi::RankingInfo* entry = res.mutable_ranking_list()->add_ranking_info_list();
+        FillRanking(friendRow, entry);
+        FillRankingNumber(call.state, entry);
     }
     res.mutable_weekly_ranking_list();
     for (const Player& member : call.state.League(p.weekly_league_id))
@@ -79,12 +81,38 @@ bool NoticeList(DevCall& call) {
     return true;
 }
 
+// The longest region name kept; a longer one is left out of the update.
+constexpr size_t kMaxRegionBytes = 256;
+constexpr int32_t kDefaultPictures = 17;
+
+// Keeps what the update carries for the next connect; a photo only when it is a default picture.
+bool UserInfoUpdate(DevCall& call) {
+    bp::PmRequestUserInfoUpdate req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    Profile changes;
+    changes.has_gender = req.has_is_man();
+    changes.is_man = req.is_man();
+    changes.has_birth_year = req.has_birth_year();
+    changes.birth_year = req.birth_year();
+    changes.has_region = req.has_region_string() && req.region_string().size() <= kMaxRegionBytes;
+    changes.region = req.region_string();
+    const bi::Photo& photo = req.user_photo();
+    changes.has_photo = req.has_user_photo() && photo.photo_type() == bi::kPhotoTypeDefault &&
+                        photo.has_default_num() && photo.default_num() >= 0 &&
+                        photo.default_num() < kDefaultPictures;
+    changes.photo_num = photo.default_num();
+    if (!call.state.UpdateProfile(call.uid, changes)) call.result = "profile not stored";
+    call.reply = ReplyPacket(pt::RESPONSE_USER_INFO_UPDATE, call.uid, bp::PmResponseUserInfoUpdate());
+    return true;
+}
+
 }  // namespace
 
 void AddLobbyHandlers(std::vector<DevHandlerRow>* rows) {
     rows->push_back({pt::REQUEST_RANKING, DevAccess::kSession, Ranking});
     rows->push_back({pt::REQUEST_GAME_START, DevAccess::kSession, GameStart});
     rows->push_back({pt::REQUEST_NOTICE_LIST, DevAccess::kSession, NoticeList});
+    rows->push_back({pt::REQUEST_USER_INFO_UPDATE, DevAccess::kSession, UserInfoUpdate});
 }
 
 }  // namespace devserver

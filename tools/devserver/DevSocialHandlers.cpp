@@ -1,6 +1,6 @@
-// Answers of the social screens: heart sending, the gift box and last week's results. Friend sync,
-// friend search and invitations add their rows here with their screens; until then those commands
-// close.
+// Answers of the social screens: heart sending, the gift box, last week's results, the friend
+// sync of the address book, invitations and adding a friend by uid or account id. Phone numbers
+// never go into the request record.
 
 #include "devserver/DevHandlers.h"
 #include "protocol_zolt/category.pb.h"
@@ -93,6 +93,65 @@ bool MessageUse(DevCall& call) {
     return true;
 }
 
+// Every player whose phone number is among the contacts becomes the sender's friend.
+bool SyncFriends(DevCall& call) {
+    bp::PmRequestSyncFriends req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    int added = 0;
+    for (const bi::Contact& contact : req.contact_list()) {
+        if (!contact.has_number() || contact.number().empty()) continue;
+        for (int64_t uid : call.state.PlayersWithPhone(contact.number()))
+            if (uid != call.uid && call.state.AddFriends(call.uid, uid)) ++added;
+    }
+    call.result = "ok, " + std::to_string(added) + " friends added";
+    call.reply = ReplyPacket(pt::RESPONSE_SYNC_FRIEND, call.uid, bp::PmResponseSyncFriends());
+    return true;
+}
+
+// An invitation: the heart the client credits itself, after the refill it brings up to date.
+bool InviteSend(DevCall& call) {
+    bp::PmRequestInviteSend req;
+    Player p;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid || !call.state.FindPlayer(call.uid, &p))
+        return false;
+    RefillHearts(&p, call.now);
+    ++p.heart;
+    call.state.UpdatePlayer(p);
+    bp::PmResponseInviteSend res;
+    res.set_result(1);
+    call.reply = ReplyPacket(pt::RESPONSE_INVITE_SEND, call.uid, res);
+    return true;
+}
+
+// A known player other than the sender, not yet a friend, becomes one.
+bool AddFriend(DevCall& call, const Player* target) {
+    const bool added = target && target->uid != call.uid && call.state.AddFriends(call.uid, target->uid);
+    call.result = added ? "ok, added" : "refused";
+    return added;
+}
+
+bool AddFriendByUid(DevCall& call) {
+    bp::PmRequestAddFriendByUID req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    Player target;
+    const bool known = call.state.FindPlayer(req.target_uid(), &target);
+    bp::PmResponseAddFriendByUID res;
+    res.set_is_success(AddFriend(call, known ? &target : nullptr));
+    call.reply = ReplyPacket(pt::RESPONSE_ADD_FRIEND_BY_UID, call.uid, res);
+    return true;
+}
+
+bool AddFriendById(DevCall& call) {
+    bp::PmRequestAddFriendByID req;
+    if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    Player target;
+    const bool known = call.state.FindPlayerById(req.target_id(), &target);
+    bp::PmResponseAddFriendByID res;
+    res.set_is_success(AddFriend(call, known ? &target : nullptr));
+    call.reply = ReplyPacket(pt::RESPONSE_ADD_FRIEND_BY_ID, call.uid, res);
+    return true;
+}
+
 }  // namespace
 
 void AddSocialHandlers(std::vector<DevHandlerRow>* rows) {
@@ -100,6 +159,10 @@ void AddSocialHandlers(std::vector<DevHandlerRow>* rows) {
     rows->push_back({pt::REQUEST_HEART_SEND_V1, DevAccess::kSession, HeartSend});
     rows->push_back({pt::REQUEST_ENERGY_MESSAGE_LIST, DevAccess::kSession, &EnergyMessageList});
     rows->push_back({pt::REQUEST_MESSAGE_USE, DevAccess::kSession, &MessageUse});
+    rows->push_back({pt::REQUEST_SYNC_FRIEND, DevAccess::kSession, &SyncFriends});
+    rows->push_back({pt::REQUEST_INVITE_SEND, DevAccess::kSession, &InviteSend});
+    rows->push_back({pt::REQUEST_ADD_FRIEND_BY_UID, DevAccess::kSession, &AddFriendByUid});
+    rows->push_back({pt::REQUEST_ADD_FRIEND_BY_ID, DevAccess::kSession, &AddFriendById});
 }
 
 }  // namespace devserver

@@ -90,7 +90,12 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);"
     "CREATE TABLE IF NOT EXISTS recharges (order_id TEXT PRIMARY KEY, uid INTEGER, gold INTEGER, "
     "folded INTEGER);"
-    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS phones (uid INTEGER PRIMARY KEY, number BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS phones_by_number ON phones (number);"
+    "CREATE TABLE IF NOT EXISTS profiles (uid INTEGER PRIMARY KEY, fields INTEGER, is_man INTEGER,"
+    " birth_year INTEGER, region BLOB, photo_num INTEGER);"
+    "CREATE TABLE IF NOT EXISTS game_masters (uid INTEGER PRIMARY KEY);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -192,22 +197,24 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
         std::string kind;
         if (!(words >> kind)) continue;
         if (kind == "player") {
-            std::string id, password, name;
+            std::string id, password, name, number;
             ok = static_cast<bool>(words >> id >> password >> name);
             const int64_t uid = ok ? InsertPlayer(id, HashPassword(password), name, 0, scores(random),
                                                   scores(random), now)
                                    : 0;
             ok = uid != 0;
+            if (ok && words >> number) ok = SetPhoneNumber(uid, number);
             byName[id] = uid;
             everyone.push_back(uid);
         } else if (kind == "friend") {
-            std::string name;
+            std::string name, number;
             ok = static_cast<bool>(words >> name);
             // A friend has no usable credentials: a random password nobody knows.
             const int64_t uid = ok ? InsertPlayer("friend_" + name, HashPassword(ToHex(RandomBytes(16))),
                                                   name, 0, scores(random), scores(random), now)
                                    : 0;
             ok = uid != 0;
+            if (ok && words >> number) ok = SetPhoneNumber(uid, number);
             byName[name] = uid;
             everyone.push_back(uid);
         } else if (kind == "heart" || kind == "pride") {
@@ -222,6 +229,13 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
                 Stmt s(db_, "INSERT INTO pride_messages (to_uid, sender_uid, type, score, recv_time)"
                             " VALUES (?, ?, ?, ?, ?)");
                 ok = s.Bind(byName[to]).Bind(byName[from]).Bind(type).Bind(scores(random)).Bind(now).Run();
+            }
+        } else if (kind == "gm") {
+            std::string id;
+            ok = static_cast<bool>(words >> id) && byName.count(id);
+            if (ok) {
+                Stmt s(db_, "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)");
+                ok = s.Bind(byName[id]).Run();
             }
         } else if (kind == "price") {
             std::string which;
@@ -337,6 +351,18 @@ bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type,
         .Run();
 }
 
+bool DevState::IsGameMaster(int64_t uid) {
+    Stmt s(db_, "SELECT 1 FROM game_masters WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row();
+}
+
+bool DevState::SetGameMaster(int64_t uid, bool gm) {
+    Stmt s(db_, gm ? "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)"
+                   : "DELETE FROM game_masters WHERE uid = ?");
+    return s.Bind(uid).Run();
+}
+
 int32_t DevState::PendingGasha(int64_t uid) {
     Stmt s(db_, "SELECT item FROM gasha WHERE uid = ?");
     s.Bind(uid);
@@ -358,6 +384,35 @@ std::vector<int64_t> DevState::Friends(int64_t uid) {
     std::vector<int64_t> out;
     Stmt s(db_, "SELECT friend_uid FROM friends WHERE uid = ? ORDER BY friend_uid");
     s.Bind(uid);
+    while (s.Row()) out.push_back(s.Int(0));
+    return out;
+}
+
+bool DevState::AddFriends(int64_t a, int64_t b) {
+    int changed = 0;
+    for (const auto& [from, to] : {std::pair<int64_t, int64_t>{a, b}, {b, a}}) {
+        Stmt s(db_, "INSERT OR IGNORE INTO friends (uid, friend_uid) VALUES (?, ?)");
+        if (!s.Bind(from).Bind(to).Run()) return false;
+        changed += sqlite3_changes(db_);
+    }
+    return changed > 0;
+}
+
+bool DevState::SetPhoneNumber(int64_t uid, const std::string& number) {
+    Stmt s(db_, "INSERT OR REPLACE INTO phones (uid, number) VALUES (?, ?)");
+    return s.Bind(uid).Bind(number).Run();
+}
+
+std::string DevState::PhoneNumber(int64_t uid) {
+    Stmt s(db_, "SELECT number FROM phones WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row() ? s.Blob(0) : std::string();
+}
+
+std::vector<int64_t> DevState::PlayersWithPhone(const std::string& number) {
+    std::vector<int64_t> out;
+    Stmt s(db_, "SELECT uid FROM phones WHERE number = ? ORDER BY uid");
+    s.Bind(number);
     while (s.Row()) out.push_back(s.Int(0));
     return out;
 }
@@ -453,6 +508,60 @@ bool DevState::SetLastWeekDue(int64_t uid, bool due) {
     Stmt s(db_, due ? "INSERT OR REPLACE INTO last_week_due (uid) VALUES (?)"
                     : "DELETE FROM last_week_due WHERE uid = ?");
     return s.Bind(uid).Run();
+}
+
+namespace {
+// The profile fields a row holds, one bit each.
+enum ProfileField { kGender = 1, kBirthYear = 2, kRegion = 4, kPhoto = 8 };
+}  // namespace
+
+Profile DevState::FindProfile(int64_t uid) {
+    Profile p;
+    Stmt s(db_, "SELECT fields, is_man, birth_year, region, photo_num FROM profiles WHERE uid = ?");
+    s.Bind(uid);
+    if (!s.Row()) return p;
+    const int64_t fields = s.Int(0);
+    p.has_gender = (fields & kGender) != 0;
+    p.is_man = s.Int(1) != 0;
+    p.has_birth_year = (fields & kBirthYear) != 0;
+    p.birth_year = static_cast<int32_t>(s.Int(2));
+    p.has_region = (fields & kRegion) != 0;
+    p.region = s.Blob(3);
+    p.has_photo = (fields & kPhoto) != 0;
+    p.photo_num = static_cast<int32_t>(s.Int(4));
+    return p;
+}
+
+bool DevState::UpdateProfile(int64_t uid, const Profile& changes) {
+    Profile p = FindProfile(uid);
+    if (changes.has_gender) {
+        p.has_gender = true;
+        p.is_man = changes.is_man;
+    }
+    if (changes.has_birth_year) {
+        p.has_birth_year = true;
+        p.birth_year = changes.birth_year;
+    }
+    if (changes.has_region) {
+        p.has_region = true;
+        p.region = changes.region;
+    }
+    if (changes.has_photo) {
+        p.has_photo = true;
+        p.photo_num = changes.photo_num;
+    }
+    const int64_t fields = (p.has_gender ? kGender : 0) | (p.has_birth_year ? kBirthYear : 0) |
+                           (p.has_region ? kRegion : 0) | (p.has_photo ? kPhoto : 0);
+    Stmt s(db_,
+           "INSERT OR REPLACE INTO profiles (uid, fields, is_man, birth_year, region, photo_num)"
+           " VALUES (?, ?, ?, ?, ?, ?)");
+    return s.Bind(uid)
+        .Bind(fields)
+        .Bind(int64_t{p.is_man})
+        .Bind(int64_t{p.birth_year})
+        .Bind(p.region)
+        .Bind(int64_t{p.photo_num})
+        .Run();
 }
 
 bool DevState::StoreUpload(const std::string& path, const std::string& body) {

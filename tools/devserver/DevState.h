@@ -46,6 +46,18 @@ struct PriceRow {
     int32_t price = 0;
 };
 
+// What a player set on its my-info screen; a field counts only once it was set.
+struct Profile {
+    bool has_gender = false;
+    bool is_man = false;
+    bool has_birth_year = false;
+    int32_t birth_year = 0;
+    bool has_region = false;
+    std::string region;
+    bool has_photo = false;
+    int32_t photo_num = 0;  // a default picture
+};
+
 struct Session {
     int64_t uid = 0;
     std::string token;      // 20 raw bytes
@@ -81,6 +93,13 @@ public:
     std::string ChannelTokenHash(const std::string& user_id);
 
     std::vector<int64_t> Friends(int64_t uid);
+    // Makes the two players each other's friend; whether they were not friends before.
+    bool AddFriends(int64_t a, int64_t b);
+    // The player's phone number as the client or the seed gave it ("" when none).
+    bool SetPhoneNumber(int64_t uid, const std::string& number);
+    std::string PhoneNumber(int64_t uid);
+    // The players whose phone number is exactly this one.
+    std::vector<int64_t> PlayersWithPhone(const std::string& number);
     std::vector<Player> League(int64_t league_id);
     std::vector<HeartMessageRow> HeartMessages(int64_t to_uid);
     bool AddHeartMessage(int64_t to_uid, int64_t from_uid, int32_t type);
@@ -90,6 +109,10 @@ public:
     bool AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type, int32_t score, int64_t time);
     // kind 0: gold offers, 1: money offers, in their order.
     std::vector<PriceRow> Prices(int kind);
+
+    // Whether the account may run game-master commands (seeded "gm" lines; none by default).
+    bool IsGameMaster(int64_t uid);
+    bool SetGameMaster(int64_t uid, bool gm);
 
     // The item the last gasha draw gave, kept until the next game start; 0 for none.
     int32_t PendingGasha(int64_t uid);
@@ -112,6 +135,11 @@ public:
     // answer).
     bool LastWeekDue(int64_t uid);
     bool SetLastWeekDue(int64_t uid, bool due);
+
+    // The player's profile (nothing set when it never sent one).
+    Profile FindProfile(int64_t uid);
+    // Sets the fields the changes have set, keeping the others.
+    bool UpdateProfile(int64_t uid, const Profile& changes);
 
     bool StoreUpload(const std::string& path, const std::string& body);
     // Bodies uploaded to `path`, oldest first.
