@@ -76,10 +76,10 @@ TEST_F(PlayThroughTest, ModesAndFailureNotices) {
     } lines[] = {
         {"Get data from file(/res/common/x.png) failed", true},
         {"Assert error: JewelNode::Init failed", true},
-        {"Sprite: texture rectangle (0, 0, 90, 90) reaches outside game/x.png (64 x 64)", true},
-        {"Get data from file(/res/a.png) read", false},
-        {"note: Assert error earlier", false},
+        {"Sprite: texture rectangle outside its image: game/x.png is 64x64, cut at (0, 0, 90, 90)", true},
+        {"note: Assert error: earlier", false},
         {"Sprite: made from game/x.png", false},
+        {"UserDefault: no store at /tmp/UserDefault.xml yet; starting empty", false},
     };
     for (const auto& l : lines) EXPECT_EQ(playthrough::IsFailureNotice(l.line), l.fails) << l.line;
 }

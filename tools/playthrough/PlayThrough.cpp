@@ -16,6 +16,7 @@
 #include "autoplay/GameRecord.h"
 #include "autoplay/LargestGroupPlayer.h"
 #include "engine/base/Director.h"
+#include "engine/base/FailureNotices.h"
 #include "engine/base/Log.h"
 #include "engine/base/MessageBox.h"
 #include "engine/host/HostBridge.h"
@@ -606,8 +607,7 @@ bool ParseMode(const std::string& argument, bool& skip) {
 }
 
 bool IsFailureNotice(const std::string& line) {
-    return line.rfind("Sprite: texture rectangle", 0) == 0 || line.rfind("Assert error", 0) == 0 ||
-           (line.rfind("Get data from file(", 0) == 0 && line.find(") failed") != std::string::npos);
+    return engine::failureNoticeIn(line) != nullptr;
 }
 
 void Register() {

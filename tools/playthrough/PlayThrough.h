@@ -46,8 +46,8 @@ void Register();
 // nickname instead. False for any other.
 bool ParseMode(const std::string& argument, bool& skip);
 
-// Standard error lines that fail a play-through: the missing-file notice, the assertion box and
-// the sprite's texture-rectangle warning.
+// Standard error lines that fail a play-through: the engine's failure notices (a missing file,
+// a sprite cut from outside its image, an assertion box).
 bool IsFailureNotice(const std::string& line);
 
 }  // namespace playthrough
