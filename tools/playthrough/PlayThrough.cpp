@@ -287,10 +287,8 @@ void Driver::Enter(engine::Scene* scene, int type, bool logo) {
     last_move_on_.clear();
     overlay_step_.clear();
     game_seen_ = false;
-    const std::string name = SceneName(type);
-    if (visited_.empty() || visited_.back() != name) visited_.push_back(name);
     step_ = "settling";
-    Say("screen " + name);
+    Say("screen " + SceneName(type));
 }
 
 Status Driver::Fail(const std::string& why, std::string& message) {
@@ -356,8 +354,11 @@ Status Driver::Frame(std::string& message) {
     }
     if (screen_frames_ < kSettleFrames) return Status::Running;
     if (!shot_taken_) {
+        // A screen counts as visited once settled, with its screenshot.
         shot_taken_ = true;
         Shot();
+        const std::string name = SceneName(type);
+        if (visited_.empty() || visited_.back() != name) visited_.push_back(name);
     }
     if (type == SCENE_NETWORK_ERROR) {
         const std::string text = Texts(scene);

@@ -8,8 +8,11 @@
 // screen, with a screenshot. Standard error's failure notices (a missing file, an assertion
 // box, a texture rectangle outside its image) fail it too.
 //
-// Output in DIR: "NN-<scene>.png" for each screen once settled (and the game in fever),
-// "game-record.jsonl" (the main game's record), "summary.txt" (also on standard output).
+// Output in DIR: "NN-<scene>.png" for each screen once settled (a screen visited), with
+// "NN-GameScene-fever.png" for the main game in fever and "NN-<scene>-timeout.png" for a screen
+// that timed out; "game-record.jsonl" (the main game's record in the game record's format);
+// "summary.txt", also on standard output: the result, final score (raw and bonus), best combo,
+// games played and screens visited.
 
 #include <functional>
 #include <memory>
