@@ -32,6 +32,9 @@ public:
     // Not called by the transport; implementations do nothing.
     virtual void OnNotify(int value) = 0;
     virtual ~MobileNetworkRequest();
+    // Requests made and not yet destroyed (queued, in exchange or awaiting their callback); any
+    // thread. Zero when the network is idle.
+    static int LiveCount();
 
     MobileClient* server() const { return server_; }
     PacketHeader* packet() const { return packet_; }
