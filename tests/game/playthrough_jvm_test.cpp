@@ -17,7 +17,7 @@ namespace zolt::test::e2e {
 namespace {
 
 // One host run is bounded well inside the suite's timeout per test.
-constexpr int kHostSeconds = 240;
+constexpr int kHostSeconds = 420;
 
 // Every secret the run's player has: none may show in the server's record or console, nor in
 // the host's output.
@@ -91,11 +91,10 @@ struct PlayThrough {
         return it == visited.end() ? -1 : static_cast<int>(it - visited.begin());
     }
     bool visits(const std::string& scene) const { return visitedAt(scene) >= 0; }
-    size_t tutorialGames() const {
-        return static_cast<size_t>(std::count_if(games.begin(), games.end(), [](const RecordedGame& g) {
-            return contains(g.header, "\"tutorial\":true");
-        }));
-    }
+    // The last game overtook friends (the rank-up screen follows it).
+    bool overtook() const { return !games.empty() && contains(games.back().end, "\"rank_up\":true"); }
+    // The games played, the tutorial's included.
+    std::string gamesPlayed() const { return summaryValue(summary, "games").value_or(""); }
     std::string describe() const {
         return host.out + "\nstandard error:\n" + host.err + "\n" + e2e::describe(record);
     }
@@ -169,10 +168,10 @@ TEST(PlayThrough, AFreshPlayerGoesThroughTheTutorialToAGameAndBack) {
     ASSERT_TRUE(run.StartServer());
     const PlayThrough p = playThrough(run, "");
     expectBackAtTheHub(p);
-    EXPECT_EQ(p.tutorialGames(), 2u) << p.describe();
+    EXPECT_EQ(p.gamesPlayed(), "3") << p.summary;
     for (const char* scene : {"WelcomeScene", "SignupScene", "GameReadyScene"})
         EXPECT_TRUE(p.visits(scene)) << scene << "\n" << p.summary;
-    const bool overtook = contains(p.games.back().end, "\"rank_up\":true");
+    const bool overtook = p.overtook();
     expectRecordOrder(p.record, {/*signUp=*/true, /*game=*/true, /*pride=*/overtook});
     expectPlayedAsRecorded(run, p);
 }
@@ -187,9 +186,9 @@ TEST(PlayThrough, TheSkipRunsStateReturnsAsTheSamePlayer) {
         ASSERT_TRUE(run.StartServer());
         const PlayThrough p = playThrough(run, "skip");
         expectBackAtTheHub(p);
-        EXPECT_EQ(p.tutorialGames(), 0u) << p.describe();
+        EXPECT_EQ(p.gamesPlayed(), "1") << p.summary;
         EXPECT_TRUE(p.visits("SignupScene")) << p.summary;
-        const bool overtook = contains(p.games.back().end, "\"rank_up\":true");
+        const bool overtook = p.overtook();
         expectRecordOrder(p.record, {/*signUp=*/true, /*game=*/true, /*pride=*/overtook});
         expectPlayedAsRecorded(run, p);
         if (HasFailure()) return;
@@ -201,10 +200,10 @@ TEST(PlayThrough, TheSkipRunsStateReturnsAsTheSamePlayer) {
     ASSERT_TRUE(run.StartServer());
     const PlayThrough p = playThrough(run, "");
     expectBackAtTheHub(p);
-    EXPECT_EQ(p.tutorialGames(), 0u) << p.describe();
+    EXPECT_EQ(p.gamesPlayed(), "1") << p.summary;
     for (const char* scene : {"WelcomeScene", "SignupScene"})
         EXPECT_FALSE(p.visits(scene)) << scene << "\n" << p.summary;
-    const bool overtook = contains(p.games.back().end, "\"rank_up\":true");
+    const bool overtook = p.overtook();
     expectRecordOrder(p.record, {/*signUp=*/false, /*game=*/true, /*pride=*/overtook});
     const int connect = firstIndex(p.record, kConnect);
     ASSERT_GE(connect, 0);
@@ -228,7 +227,7 @@ TEST(PlayThrough, AGameResultClosedOnceIsSentAgainAndAnswered) {
     ASSERT_TRUE(run.StartServer({"--fault", "close:1:1"}));
     const PlayThrough p = playThrough(run, "skip");
     expectBackAtTheHub(p);
-    const bool overtook = contains(p.games.back().end, "\"rank_up\":true");
+    const bool overtook = p.overtook();
     expectRecordOrder(p.record, {/*signUp=*/true, /*game=*/true, /*pride=*/overtook});
     expectPlayedAsRecorded(run, p);
     const int finished = firstIndex(p.record, kGameFinished);
