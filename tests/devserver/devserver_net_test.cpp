@@ -106,6 +106,7 @@ protected:
             std::lock_guard<std::mutex> lock(logsMutex_);
             logs_.push_back(line);
         };
+        if (configure_) configure_(o);
         std::string error;
         const bool ok = server_->Start(o, &error);
         EXPECT_TRUE(ok) << error;
@@ -191,7 +192,31 @@ protected:
         return p;
     }
 
+    // The server's record, one JSON line per request.
+    std::vector<std::string> RecordLines() {
+        std::ifstream in(dir_ + "/record.jsonl");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::string Logs() {
+        std::lock_guard<std::mutex> lock(logsMutex_);
+        std::string all;
+        for (const std::string& line : logs_) all += line + "\n";
+        return all;
+    }
+    void SetCash(int32_t cash) {
+        server_->WithState([&](DevState& s) {
+            Player p;
+            s.FindPlayer(uid_, &p);
+            p.cash = cash;
+            s.UpdatePlayer(p);
+        });
+    }
+
     std::string dir_;
+    // Changes the options of the next Restart().
+    std::function<void(DevServerOptions&)> configure_;
     int64_t now_ = 1700000000;
     std::unique_ptr<DevServer> server_;
     // Written on the server's thread.
@@ -674,6 +699,251 @@ TEST_F(DevServerTest, GiftBoxListsTheHeartsAndUsingOneRemovesItByPosition) {
     use.set_key(static_cast<int32_t>(held));  // past the end
     ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(use, uid_, ++sequence_, token_)), &used));
     EXPECT_EQ(used.result(), 0);
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+TEST(DevServerFault, ParsesCloseCommandCount) {
+    DevServerOptions o;
+    ASSERT_TRUE(ParseFault("close:1:21", &o));
+    EXPECT_EQ(o.faultCommand, 1);
+    EXPECT_EQ(o.faultCloses, 21);
+    for (const char* bad : {"close:1", "close:1:0", "close:x:1", "open:1:1", "close:65536:1", "close:1:1x",
+                            "close::1", "close:-1:2", "close:1:", "close:1:2:3", ""}) {
+        DevServerOptions untouched;
+        EXPECT_FALSE(ParseFault(bad, &untouched)) << bad;
+        EXPECT_EQ(untouched.faultCloses, 0) << bad;
+    }
+}
+
+// The fault loses the replies, not the requests: a game end closed twice is booked once, its
+// re-sends are closed until the count is spent, and the next re-send gets the kept reply.
+TEST_F(DevServerTest, FaultClosesTheNextConnectionsCarryingTheCommandResendsIncluded) {
+    configure_ = [](DevServerOptions& o) {
+        o.faultCommand = pt::GAME_FINISHED;
+        o.faultCloses = 3;
+    };
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    // Other commands pass, before and after.
+    bp::PmResponseRanking ranking;
+    ASSERT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(++sequence_, token_)), &ranking));
+
+    const int32_t score = Find(uid_).score + 777;
+    bp::PmRequestGameFinished finished;
+    finished.set_game_id(bi::kLomariZolt);
+    finished.set_uid(uid_);
+    finished.set_score(score);
+    EXPECT_FALSE(Exchange(server_->gamePort(), Request(finished, uid_, ++sequence_, token_)));
+    EXPECT_EQ(Find(uid_).score, score);  // booked although the reply was lost
+    EXPECT_FALSE(Resend(uid_, token_));
+    EXPECT_FALSE(Resend(uid_, token_));
+    bp::PmResponseGameFinished reply;
+    EXPECT_TRUE(ParseReply(Resend(uid_, token_), &reply));
+    // Spent: the next game end and the other commands are answered.
+    EXPECT_TRUE(
+        ParseReply(Exchange(server_->gamePort(), Request(finished, uid_, ++sequence_, token_)), &reply));
+    EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), RankingPacket(++sequence_, token_)), &ranking));
+
+    size_t faults = 0;
+    for (const std::string& line : RecordLines())
+        faults += line.find("\"fault\":\"close\"") != std::string::npos;
+    EXPECT_EQ(faults, 3u);
+}
+
+TEST_F(DevServerTest, GameMasterCommandsRunForGameMasterAccountsOnly) {
+    auto command = [&] {
+        bp::PmRequestGmCommand req;
+        req.set_gm_command("heart 5");
+        req.set_uid(uid_);
+        req.set_game_id(bi::kLomariZolt);
+        bp::PmResponseGmCommand res;
+        EXPECT_TRUE(ParseReply(Exchange(server_->gamePort(), Request(req, uid_, ++sequence_, token_)), &res));
+        const std::vector<std::string> lines = RecordLines();
+        return lines.empty() ? std::string() : lines.back();
+    };
+    const std::string refused = "\"result\":\"refused, not a game master\"";
+    const std::string accepted = "\"result\":\"ok, game master\"";
+    // The seed makes the developer account a game master, the channel account not.
+    ASSERT_TRUE(Login("zolt_uc_4", "uc-channel-pass").success());
+    EXPECT_NE(command().find(refused), std::string::npos);
+    const int64_t channelUid = uid_;
+    server_->WithState([&](DevState& s) { s.SetGameMaster(channelUid, true); });
+    EXPECT_NE(command().find(accepted), std::string::npos);
+
+    ASSERT_TRUE(Login(kUser, kPassword).success());
+    EXPECT_NE(command().find(accepted), std::string::npos);
+    const int64_t devUid = uid_;
+    server_->WithState([&](DevState& s) { s.SetGameMaster(devUid, false); });
+    EXPECT_NE(command().find(refused), std::string::npos);
+}
+
+// Each purchase is checked against the gold the server holds: one gold short changes no balance,
+// and the reply carries the balances as they stand; the exact price buys.
+TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysSo) {
+    struct Balances {
+        int32_t cash, money, heart;
+    };
+    const struct {
+        const char* name;
+        int32_t price;
+        std::function<std::string()> packet;
+        // The balances the reply reads as the client reads them.
+        std::function<bool(const std::optional<std::string>&, Balances*)> read;
+        Balances gained;
+    } kPurchases[] = {
+        {"heart purchase",
+         3,
+         [&] {
+             bp::PmRequestGameHeartPurchase req;
+             req.set_uid(uid_);
+             req.set_game_id(bi::kLomariZolt);
+             req.set_select_option(1);
+             return Request(req, uid_, ++sequence_, token_);
+         },
+         [](const std::optional<std::string>& reply, Balances* b) {
+             bp::PmResponseGameHeartPurchase res;
+             if (!ParseReply(reply, &res) || !res.purchase_result().has_cash()) return false;
+             *b = {res.purchase_result().cash(), res.purchase_result().money(),
+                   res.purchase_result().heart()};
+             return true;
+         },
+         {-3, 0, 5}},
+        {"juksoon purchase, first offer",
+         10,
+         [&] {
+             bp::PmRequestGameMoneyPurchase req;
+             req.set_uid(uid_);
+             req.set_game_id(bi::kLomariZolt);
+             req.set_select_option(1);
+             return Request(req, uid_, ++sequence_, token_);
+         },
+         [](const std::optional<std::string>& reply, Balances* b) {
+             bp::PmResponseGameMoneyPurchase res;
+             if (!ParseReply(reply, &res) || !res.purchase_result().has_cash() ||
+                 !res.purchase_result().has_money())
+                 return false;
+             *b = {res.purchase_result().cash(), res.purchase_result().money(),
+                   res.purchase_result().heart()};
+             return true;
+         },
+         {-10, 1000, 0}},
+        {"gasha",
+         1,
+         [&] { return GashaPacket(); },
+         [](const std::optional<std::string>& reply, Balances* b) {
+             bp::PmResponseGashaSelect res;
+             if (!ParseReply(reply, &res) || !res.gasha_result().has_cash()) return false;
+             // No item is the refusal the box shows.
+             *b = {res.gasha_result().cash(),
+                   res.gasha_result().game_item_type() == bi::kGameItemNull ? 0 : 1, 0};
+             return true;
+         },
+         {-1, 1, 0}},
+    };
+    for (const auto& purchase : kPurchases) {
+        SCOPED_TRACE(purchase.name);
+        ASSERT_TRUE(Login(kUser, kPassword).success());
+        SetCash(purchase.price - 1);
+        const Player before = Find(uid_);
+        Balances read{};
+        ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));
+        EXPECT_EQ(read.cash, before.cash);
+        const Player refused = Find(uid_);
+        EXPECT_EQ(refused.cash, before.cash);
+        EXPECT_EQ(refused.money, before.money);
+        EXPECT_EQ(refused.heart, before.heart);
+        if (purchase.gained.money > 1) EXPECT_EQ(read.money, before.money);
+        EXPECT_NE(RecordLines().back().find("refused"), std::string::npos) << RecordLines().back();
+
+        SetCash(purchase.price);
+        ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));
+        const Player bought = Find(uid_);
+        EXPECT_EQ(bought.cash, 0);
+        EXPECT_EQ(read.cash, 0);
+        if (purchase.gained.money > 1) EXPECT_EQ(bought.money, before.money + purchase.gained.money);
+        if (purchase.gained.money == 1) EXPECT_EQ(read.money, 1);  // the gasha gave an item
+        EXPECT_EQ(bought.heart, before.heart + purchase.gained.heart);
+    }
+}
+
+// The state, the record and the console never hold a password, a session token or a phone
+// number, on answered and refused paths alike.
+TEST_F(DevServerTest, RecordAndConsoleCarryNoPasswordTokenOrPhoneNumber) {
+    configure_ = [](DevServerOptions& o) {
+        o.faultCommand = pt::REQUEST_RANKING;
+        o.faultCloses = 1;
+    };
+    ASSERT_TRUE(Restart());
+    const bp::PmResponseSignup channel = Signup("uc_secret", "channel-token-77", bi::kChannelUC);
+    ASSERT_FALSE(channel.password().empty());
+    ASSERT_EQ(Signup("id_secret", "id-pass-4711", bi::kChannelGeneral).signup_result(), 1);
+    EXPECT_FALSE(Login("id_secret", "wrong-pass-0815").success());
+    std::vector<std::string> tokens;
+    for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
+             {"id_secret", "id-pass-4711"}, {"uc_secret", channel.password()}, {kUser, kPassword}}) {
+        ASSERT_TRUE(Login(user, password).success());
+        tokens.push_back(token_);
+        // The first ranking is closed by the fault and its re-send answered.
+        EXPECT_EQ(static_cast<bool>(Exchange(server_->gamePort(), RankingPacket(++sequence_, token_))),
+                  tokens.size() > 1);
+        EXPECT_TRUE(Resend(uid_, token_));
+        std::string wrong = token_;
+        wrong[3] ^= 1;
+        EXPECT_FALSE(Exchange(server_->gamePort(), RankingPacket(++sequence_, wrong)));
+    }
+    server_->Stop();
+
+    std::ifstream in(dir_ + "/record.jsonl");
+    std::stringstream record;
+    record << in.rdbuf();
+    ASSERT_FALSE(record.str().empty());
+    ASSERT_FALSE(Logs().empty());
+    std::vector<std::string> secrets = {"channel-token-77", channel.password(), "id-pass-4711",
+                                        "wrong-pass-0815",  kPassword,          "8888100898"};
+    // A token raw, in hex and as a JSON string would carry it.
+    for (const std::string& token : tokens) {
+        static const char kHex[] = "0123456789abcdef";
+        std::string hex, json;
+        for (unsigned char c : token) {
+            hex += {kHex[c >> 4], kHex[c & 15]};
+            if (c < 0x20)
+                json += std::string("\\u00") + kHex[c >> 4] + kHex[c & 15];
+            else if (c == '"' || c == '\\')
+                json += {'\\', static_cast<char>(c)};
+            else
+                json += static_cast<char>(c);
+        }
+        secrets.push_back(token);
+        secrets.push_back(hex);
+        secrets.push_back(json);
+    }
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(record.str().find(secret), std::string::npos) << "record";
+        EXPECT_EQ(Logs().find(secret), std::string::npos) << "console";
+    }
+}
+
+TEST_F(DevServerTest, WithoutAStateFileTheStateIsInMemoryAndGoneAtRestart) {
+    configure_ = [](DevServerOptions& o) { o.statePath.clear(); };
+    std::filesystem::remove(dir_ + "/state.db");
+    ASSERT_TRUE(Restart());
+    ASSERT_EQ(Signup("passing", "passing-pass", bi::kChannelGeneral).signup_result(), 1);
+    ASSERT_TRUE(Login("passing", "passing-pass").success());
+    ASSERT_TRUE(Restart());
+    EXPECT_FALSE(Login("passing", "passing-pass").success());
+    EXPECT_TRUE(Login(kUser, kPassword).success());  // seeded afresh
+    server_->Stop();
+    // Nothing but the certificate pair and the record is written.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "devserver-cert.pem" || name == "devserver-key.pem" || name == "record.jsonl")
+            << name;
+    }
 }
 
 }  // namespace

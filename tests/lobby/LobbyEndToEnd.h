@@ -165,7 +165,7 @@ inline void LobbyEndToEndBase::RunLobbyFlow() {
     const int kept_money = model->game_info()->money();
     const int kept_hearts = model->game_info()->heart();
     const int64_t refill = model->game_info()->last_energy_inc_time();
-    step(8);  // the start request is answered
+    ASSERT_TRUE(awaitDevReplies(pt::REQUEST_GAME_START, 1));
     ASSERT_TRUE(login());
     EXPECT_EQ(model->user_info()->cash(), gold);
     EXPECT_EQ(model->game_info()->money(), kept_money);

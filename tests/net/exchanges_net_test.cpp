@@ -135,7 +135,8 @@ TEST_F(ExchangesTest, ServerStateSurvivesARestart) {
     const int64_t uid = UserInfo::instance()->uid();
     bool started = false;
     UserInfo::instance()->CheckHeartForStart(nullptr, engine::CallFunc::create([&] { started = true; }), nullptr);
-    ASSERT_TRUE(stepUntil([&] { return devPlayer(uid).heart == 4; }));
+    ASSERT_TRUE(awaitDevReplies(pt::REQUEST_GAME_START, 1));
+    EXPECT_EQ(devPlayer(uid).heart, 4);
     ASSERT_TRUE(startDevServer());
     ASSERT_TRUE(Login(kUser, kPassword));
     EXPECT_EQ(UserInfo::instance()->game_info()->heart(), 4);

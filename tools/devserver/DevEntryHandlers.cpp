@@ -76,6 +76,11 @@ bool Connect(DevCall& call) {
     game->set_weekly_league_id(p.weekly_league_id);
     game->set_last_login_time(p.last_login_time);
 
+    // Every list goes out, empty ones too: the client keeps a list the reply leaves out, so a
+    // player whose friends or messages are gone would go on seeing them.
+    info->mutable_friend_list();
+    info->mutable_heart_message_list();
+    info->mutable_pride_message_list();
     // The client appends the player's own entry to both lists itself.
     bi::RankingInfoList* ranking = info->mutable_ranking_info_list();
     for (int64_t f : call.state.Friends(p.uid)) {
@@ -161,10 +166,12 @@ bool AccountMigration(DevCall& call) {
     return true;
 }
 
-// A game-master command: recorded, answered with an empty reply.
+// A game-master command: accepted from a game-master account only. The reply has no fields and
+// the client reads none, so a refusal is the same empty reply; the record tells them apart.
 bool GmCommand(DevCall& call) {
     bp::PmRequestGmCommand req;
     if (!req.ParseFromString(call.body) || req.uid() != call.uid) return false;
+    call.result = call.state.IsGameMaster(call.uid) ? "ok, game master" : "refused, not a game master";
     call.reply = ReplyPacket(pt::RESPONSE_GM_COMMAND, call.uid, bp::PmResponseGmCommand());
     return true;
 }

@@ -12,6 +12,7 @@ namespace {
 constexpr uint16_t kToServer = 0;
 constexpr uint16_t kResendType = 0xFFFE;
 constexpr uint16_t kResendCommand = 0xFFFF;
+constexpr size_t kMaxRemembered = 4096;  // header uids whose last command is kept
 
 std::string JsonEscape(const std::string& s) {
     std::string out;
@@ -90,12 +91,18 @@ bool DevGameHandler::Handle(const uint8_t* header, const std::string& body, std:
     };
 
     if (type == kResendType && command == kResendCommand) {
+        const auto last = lastCommand_.find(uid);
+        carried_ = last == lastCommand_.end() ? kResendCommand : last->second;
         Session s;
         if (!state_.FindSession(uid, &s) || s.token != token || s.last_reply.empty())
             return finish(false, "no reply to send again");
         *reply = s.last_reply;
         return finish(true, "resent");
     }
+    carried_ = command;
+    // Any header uid may come from outside: the map stays small.
+    if (lastCommand_.size() >= kMaxRemembered && !lastCommand_.count(uid)) lastCommand_.clear();
+    lastCommand_[uid] = command;
     if (type != kToServer) return finish(false, "bad packet type");
     const auto found = rows_.find(command);
     if (found == rows_.end()) return finish(false, "unknown command");

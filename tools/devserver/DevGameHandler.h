@@ -26,6 +26,10 @@ public:
     // line describing the request, without password, token or phone number.
     bool Handle(const uint8_t* header, const std::string& body, std::string* reply, std::string* record);
 
+    // The command the last handled request carried: its own, or for a re-send the command of
+    // the last request its header uid sent (0xFFFF when there was none).
+    uint16_t carriedCommand() const { return carried_; }
+
     // A request of `uid` that the server read no further than its header (its body cut short,
     // a bad size, a compressed body) gets no answer: the reply kept for a re-send is dropped.
     void Unanswered(int64_t uid) { ForgetReply(uid); }
@@ -46,6 +50,8 @@ private:
     Log log_;
     std::string noticeBase_ = "https://127.0.0.1";
     std::map<uint16_t, DevHandlerRow> rows_;
+    std::map<int64_t, uint16_t> lastCommand_;  // by header uid
+    uint16_t carried_ = 0xFFFF;
 };
 
 }  // namespace devserver

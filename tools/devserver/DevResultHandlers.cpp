@@ -72,6 +72,8 @@ bool Gasha(DevCall& call) {
         item = call.state.DrawGashaItem();
         call.state.UpdatePlayer(p);
         call.state.SetPendingGasha(call.uid, item);
+    } else {
+        call.result = "refused, not enough gold";
     }
     bp::PmResponseGashaSelect res;
     res.mutable_gasha_result()->set_game_item_type(static_cast<bi::GameItemType>(item));

@@ -78,6 +78,18 @@ bool WriteAll(int fd, const std::string& bytes, int timeoutMs) {
     return true;
 }
 
+// A decimal number of at most 9 digits.
+bool ReadDecimal(const std::string& text, long* out) {
+    if (text.empty() || text.size() > 9) return false;
+    long n = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        n = n * 10 + (c - '0');
+    }
+    *out = n;
+    return true;
+}
+
 std::string MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zolt_devserver_XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -87,6 +99,20 @@ std::string MakeTempDir() {
 }
 
 }  // namespace
+
+bool ParseFault(const std::string& text, DevServerOptions* options) {
+    const std::string kind = "close:";
+    if (text.compare(0, kind.size(), kind) != 0) return false;
+    const std::string rest = text.substr(kind.size());
+    const size_t colon = rest.find(':');
+    long command = 0, closes = 0;
+    if (colon == std::string::npos || !ReadDecimal(rest.substr(0, colon), &command) ||
+        !ReadDecimal(rest.substr(colon + 1), &closes) || command > 0xFFFF || closes < 1)
+        return false;
+    options->faultCommand = static_cast<uint16_t>(command);
+    options->faultCloses = static_cast<int>(closes);
+    return true;
+}
 
 DevServer::DevServer() = default;
 
@@ -110,6 +136,7 @@ void DevServer::Record(const std::string& line) {
 
 bool DevServer::Start(const DevServerOptions& options, std::string* error) {
     options_ = options;
+    faultLeft_ = options_.faultCloses > 0 ? options_.faultCloses : 0;
     if (!options_.clock) options_.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
 
     state_ = std::make_unique<DevState>();
@@ -285,12 +312,23 @@ void DevServer::ServeConnection(int fd) {
         return unanswered("compressed requests are not spoken here");
     std::string reply, record;
     bool ok;
+    bool faulted = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ok = handler_->Handle(header, body, &reply, &record);
+        // The fault closes after the handling: the request is booked, its reply lost.
+        if (faultLeft_ > 0 && handler_->carriedCommand() == options_.faultCommand) {
+            faulted = true;
+            --faultLeft_;
+            if (!record.empty() && record.back() == '}')
+                record.insert(record.size() - 1, ",\"fault\":\"close\"");
+            Log("devserver: fault: closed a connection carrying command " +
+                std::to_string(options_.faultCommand) + ", " + std::to_string(faultLeft_) + " more to close");
+        }
         Record(record);
     }
-    if (ok && !WriteAll(fd, reply, options_.ioTimeoutMs)) Log("devserver: the reply could not be written");
+    if (ok && !faulted && !WriteAll(fd, reply, options_.ioTimeoutMs))
+        Log("devserver: the reply could not be written");
 }
 
 std::vector<std::string> DevServer::Uploads(const std::string& path) {

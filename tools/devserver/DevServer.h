@@ -36,11 +36,21 @@ struct DevServerOptions {
     bool enforceUpdate = false;
     bool minorUpdate = false;
     int ioTimeoutMs = 3000;   // a peer silent this long mid-request is dropped
+    // Connection faults for tests: from the next request carrying `faultCommand`, the next
+    // `faultCloses` requests carrying it are handled as usual (the state books them and the
+    // reply is kept for a re-send) and their connections closed without the reply. A re-send
+    // carries the command of the request it repeats. 0 closes: no fault.
+    uint16_t faultCommand = 0;
+    int faultCloses = 0;
     // Wall clock in seconds; the system's by default.
     std::function<int64_t()> clock;
     // Log lines; standard error by default.
     std::function<void(const std::string&)> log;
 };
+
+// Reads a fault option "close:COMMAND:N" (decimal command, N from 1) into the options; false
+// when the text is not one.
+bool ParseFault(const std::string& text, DevServerOptions* options);
 
 class DevServer {
 public:
@@ -81,6 +91,7 @@ private:
     std::thread gameThread_;
     std::thread httpThread_;
     std::atomic<bool> running_{false};
+    int faultLeft_ = 0;  // closes the fault still makes; guarded by mutex_
     int listenFd_ = -1;
     uint16_t gamePort_ = 0;
     uint16_t httpPort_ = 0;

@@ -56,7 +56,7 @@ bool HeartPurchase(DevCall& call) {
         p.cash -= kHeartPrice;
         p.heart += kHeartsBought;
     } else {
-        call.result = "refused";
+        call.result = "refused, not enough gold";
     }
     call.state.UpdatePlayer(p);
     bp::PmResponseGameHeartPurchase res;

@@ -90,7 +90,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS gasha (uid INTEGER PRIMARY KEY, item INTEGER);"
     "CREATE TABLE IF NOT EXISTS recharges (order_id TEXT PRIMARY KEY, uid INTEGER, gold INTEGER, "
     "folded INTEGER);"
-    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS last_week_due (uid INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS game_masters (uid INTEGER PRIMARY KEY);";
 
 const char* const kPlayerColumns =
     "uid, user_id, name, cash, level, exp, money, heart, last_energy_inc_time, weekly_league_id,"
@@ -223,6 +224,13 @@ bool DevState::Seed(const std::string& seedFile, unsigned seed, int64_t now, std
                             " VALUES (?, ?, ?, ?, ?)");
                 ok = s.Bind(byName[to]).Bind(byName[from]).Bind(type).Bind(scores(random)).Bind(now).Run();
             }
+        } else if (kind == "gm") {
+            std::string id;
+            ok = static_cast<bool>(words >> id) && byName.count(id);
+            if (ok) {
+                Stmt s(db_, "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)");
+                ok = s.Bind(byName[id]).Run();
+            }
         } else if (kind == "price") {
             std::string which;
             int64_t amount = 0, price = 0;
@@ -335,6 +343,18 @@ bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type,
         .Bind(static_cast<int64_t>(score))
         .Bind(time)
         .Run();
+}
+
+bool DevState::IsGameMaster(int64_t uid) {
+    Stmt s(db_, "SELECT 1 FROM game_masters WHERE uid = ?");
+    s.Bind(uid);
+    return s.Row();
+}
+
+bool DevState::SetGameMaster(int64_t uid, bool gm) {
+    Stmt s(db_, gm ? "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)"
+                   : "DELETE FROM game_masters WHERE uid = ?");
+    return s.Bind(uid).Run();
 }
 
 int32_t DevState::PendingGasha(int64_t uid) {

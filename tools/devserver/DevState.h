@@ -91,6 +91,10 @@ public:
     // kind 0: gold offers, 1: money offers, in their order.
     std::vector<PriceRow> Prices(int kind);
 
+    // Whether the account may run game-master commands (seeded "gm" lines; none by default).
+    bool IsGameMaster(int64_t uid);
+    bool SetGameMaster(int64_t uid, bool gm);
+
     // The item the last gasha draw gave, kept until the next game start; 0 for none.
     int32_t PendingGasha(int64_t uid);
     bool SetPendingGasha(int64_t uid, int32_t item);

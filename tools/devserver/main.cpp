@@ -19,10 +19,12 @@ volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: zolt_devserver [--port N] [--http-port N] [--seed N] [--state FILE]\n"
-                 "                      [--record FILE] [--cert FILE --key FILE] [--seed-file FILE]\n"
-                 "                      [--work-dir DIR] [--maintenance] [--enforce-update] [--minor-update]\n");
+    std::fprintf(
+        stderr,
+        "usage: zolt_devserver [--port N] [--http-port N] [--seed N] [--state FILE]\n"
+        "                      [--record FILE] [--cert FILE --key FILE] [--seed-file FILE]\n"
+        "                      [--work-dir DIR] [--maintenance] [--enforce-update] [--minor-update]\n"
+        "                      [--fault close:COMMAND:N]\n");
 }
 
 bool ParsePort(const char* text, uint16_t* out) {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
             options.keyFile = argv[++i];
         } else if (hasValue && arg == "--seed-file") {
             options.seedFile = argv[++i];
+        } else if (hasValue && arg == "--fault") {
+            if (!devserver::ParseFault(argv[++i], &options)) return Usage(), 2;
         } else if (hasValue && arg == "--work-dir") {
             options.workDir = argv[++i];
         } else {

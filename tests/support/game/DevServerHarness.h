@@ -11,6 +11,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/DevState.h"
+#include "protocol_zolt/category.pb.h"
 #include "support/game/NetHarness.h"
 
 namespace zolt::test {
@@ -58,6 +59,18 @@ protected:
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
+    }
+    // Requests of the command in the server's record so far.
+    size_t devRecordsOf(uint16_t command) const {
+        const std::string key = "{\"command\":" + std::to_string(command) + ",";
+        size_t n = 0;
+        for (const std::string& line : devRecords()) n += line.rfind(key, 0) == 0;
+        return n;
+    }
+    // Steps (bounded) until the server has handled this many requests of the command and the
+    // network node has run what the replies posted.
+    bool awaitDevReplies(uint16_t command, size_t count) {
+        return stepUntil([&] { return devRecordsOf(command) >= count && node()->PendingCount() == 0; });
     }
     // The server's copy of a player (default values when unknown).
     devserver::Player devPlayer(int64_t uid) {
