@@ -222,7 +222,7 @@ size_t closedByFault(const std::vector<Request>& record) {
 // The game result's connection closed once: the game re-sends it, the server answers the
 // re-send with the reply it kept, and the play-through goes on to the hub.
 TEST(PlayThrough, AGameResultClosedOnceIsSentAgainAndAnswered) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay) and the dev server's --fault";
+    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     PlayRun run("fault-once");
     ASSERT_TRUE(run.StartServer({"--fault", "close:1:1"}));
     const PlayThrough p = playThrough(run, "skip");
@@ -248,7 +248,7 @@ TEST(PlayThrough, AGameResultClosedOnceIsSentAgainAndAnswered) {
 // Closed 21 times: every try fails, the network-error screen follows the result, the driver
 // confirms it and fails the run, naming that screen.
 TEST(PlayThrough, AGameResultNeverAnsweredEndsOnTheNetworkErrorScreen) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay) and the dev server's --fault";
+    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     PlayRun run("fault-always");
     ASSERT_TRUE(run.StartServer({"--fault", "close:1:21"}));
     const PlayThrough p = playThrough(run, "skip");
