@@ -858,7 +858,8 @@ TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysS
         EXPECT_EQ(refused.money, before.money);
         EXPECT_EQ(refused.heart, before.heart);
         if (purchase.gained.money > 1) EXPECT_EQ(read.money, before.money);
-        EXPECT_NE(RecordLines().back().find("refused"), std::string::npos) << RecordLines().back();
+        EXPECT_NE(RecordLines().back().find("\"result\":\"refused, not enough gold\""), std::string::npos)
+            << RecordLines().back();
 
         SetCash(purchase.price);
         ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));

@@ -1,29 +1,35 @@
 // Every request the game sends, through the pipeline against the fake game server: its command,
 // its stamping, whether the loading overlay covers it, and its reply reaching the callback. A
 // request with a call site in the game goes through that call site, so the overlay seen is the
-// one the call site asks for.
+// one the call site asks for. The same table then runs against the dev game server: each of its
+// replies parses as the row's response type.
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/reflection.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/Director.h"
 #include "engine/base/UserDefault.h"
+#include "lobby/GashaSelectBox.h"
+#include "lobby/PopupManager.h"
+#include "lobby/PopupSendHeart.h"
 #include "net/RetainedRef.h"
 #include "net/SendZoltPacket.h"
+#include "network/TarvoPacket.h"
 #include "play/GameLogic.h"
 #include "protocol_zolt/packet.pb.h"
 #include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
+#include "support/game/DevServerHarness.h"
 #include "support/game/NetHarness.h"
-#include "engine/base/Director.h"
-#include "lobby/GashaSelectBox.h"
-#include "lobby/PopupManager.h"
-#include "lobby/PopupSendHeart.h"
 
 namespace zolt::test {
 namespace {
@@ -67,7 +73,24 @@ struct Row {
     std::function<void(const gameserver::RecordedRequest&)> check;
     // For call sites without a completion of their own: whether the reply has been handled.
     std::function<bool()> handled;
+    // Whether a reply body parses as the row's response type.
+    std::function<bool(const std::string&)> parses;
+    // Lets go of what the call site kept for the checks.
+    std::function<void()> release;
 };
+
+template <class Resp>
+bool ParsesAs(const std::string& body) {
+    Resp response;
+    return response.ParseFromString(body);
+}
+
+// Sets a request's "uid" field, where it has one, to the model's player.
+void SetPlayerUid(Message* m) {
+    const FieldDescriptor* f = m->GetDescriptor()->FindFieldByName("uid");
+    if (f && f->cpp_type() == FieldDescriptor::CPPTYPE_INT64 && !f->is_repeated())
+        m->GetReflection()->SetInt64(m, f, UserInfo::instance()->uid());
+}
 
 const char kToken[20] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 9, 8};
 constexpr int64_t kPlayerUid = 4242;
@@ -100,6 +123,8 @@ Row Site(const char* name, uint16_t command, uint16_t replyCommand, bool overlay
             nullptr,
             static_cast<uint16_t>(Resp().command()),
             std::move(check),
+            nullptr,
+            &ParsesAs<Resp>,
             nullptr};
     row.reply = [reply] { return gameserver::ServerReply::Message(reply()); };
     return row;
@@ -121,18 +146,18 @@ bp::PmBasicInfo ConnectReply() {
     return reply;
 }
 
-Row ConnectSite() {
+Row ConnectSite(const std::string& user, const std::string& password) {
     return Site<bp::PmBasicInfo>(
         "connect", 0, 2, false,
-        [](int* calls, bool* overlayGone) {
-            UserInfo::instance()->LoadingUserInfo("someone", "secret", nullptr, Counting(calls, overlayGone),
-                                                  0);
+        [user, password](int* calls, bool* overlayGone) {
+            UserInfo::instance()->LoadingUserInfo(user.c_str(), password.c_str(), nullptr,
+                                                  Counting(calls, overlayGone), 0);
         },
         ConnectReply,
-        [](const gameserver::RecordedRequest& request) {
+        [user, password](const gameserver::RecordedRequest& request) {
             const auto body = Body<bp::PmRequestConnect>(request);
-            EXPECT_EQ(body.user_id(), "someone");
-            EXPECT_EQ(body.password(), "secret");
+            EXPECT_EQ(body.user_id(), user);
+            EXPECT_EQ(body.password(), password);
             EXPECT_EQ(body.pg_type(), bi::kChannelUC);
             EXPECT_EQ(body.login_type(), bi::kChannelUC);
             EXPECT_EQ(body.device_type(), bi::kDeviceAndroid);
@@ -203,6 +228,7 @@ Row GashaSite() {
             box = RetainedRef<GashaSelectBox>();
         });
     row.handled = [] { return box && box->answered(); };
+    row.release = [] { box = RetainedRef<GashaSelectBox>(); };
     return row;
 }
 
@@ -251,11 +277,13 @@ Row NoticeListSite() {
 
 template <class Req, class Resp>
 Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay) {
-    Row row{name,   command, replyCommand, overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command()),
-            nullptr, nullptr};
+    Row row{
+        name,    command, replyCommand,    overlay, nullptr, nullptr, static_cast<uint16_t>(Resp().command()),
+        nullptr, nullptr, &ParsesAs<Resp>, nullptr};
     row.send = [overlay](int* calls, bool* overlayGone) {
         Req request;
         FillRequired(&request);
+        SetPlayerUid(&request);
         SendZoltPacket<Resp>(request, [calls, overlayGone](Resp&) {
             ++*calls;
             *overlayGone = PacketReceiverNode::instance()->overlay() == nullptr;
@@ -269,7 +297,8 @@ Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay
     return row;
 }
 
-std::vector<Row> Catalogue() {
+// The connect row logs in with these credentials.
+std::vector<Row> Catalogue(const std::string& user = "someone", const std::string& password = "secret") {
     return {
         Zolt<bp::PmRequestUserInfoUpdate, bp::PmResponseUserInfoUpdate>("user info update", 52, 53, false),
         NoticeListSite(),
@@ -286,7 +315,7 @@ std::vector<Row> Catalogue() {
                                                                                     true),
         HeartSendSite(),
         Zolt<bp::PmRequestLastWeek, bp::PmResponseLastWeek>("last week", 48, 49, true),
-        ConnectSite(),
+        ConnectSite(user, password),
         GameStartSite(),
         RankingSite(),
         Zolt<bp::PmRequestGameMoneyPurchase, bp::PmResponseGameMoneyPurchase>("money purchase", 12, 13, true),
@@ -381,6 +410,109 @@ TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) 
     EXPECT_EQ(last.header.sequence, 0u);
     EXPECT_EQ(last.header.token, zero);
     EXPECT_EQ(UserInfo::instance()->IncSequence(), expectedSequence);
+}
+
+// The same call sites against the dev game server, one test a row, each after a login through
+// the connect row. A row passes when its reply reached the handler (the pipeline parses it as the
+// row's type first) and, for a request of the session, the reply the server kept for a re-send
+// carries the row's reply command and parses as that type.
+constexpr char kDevUser[] = "zolt_dev";
+constexpr char kDevPassword[] = "zolt-dev-pass";
+
+// Commands the dev server does not answer yet: their rows are skipped. Empty it once they are
+// answered.
+const std::set<uint16_t> kNotAnsweredByTheDevServerYet = {52, 56, 58, 62, 42};
+
+class CatalogueDevServerTest : public DevServerHarness, public ::testing::WithParamInterface<size_t> {
+protected:
+    // The dev server's record lines of the command, for failure messages.
+    std::string recordOf(uint16_t command) {
+        std::string out;
+        const std::string key = "{\"command\":" + std::to_string(command) + ",";
+        for (const std::string& line : devRecords())
+            if (line.rfind(key, 0) == 0) out += "\n  " + line;
+        return out.empty() ? " (no record line)" : out;
+    }
+    // Sends the row and steps until its reply is handled and nothing is left to run, or the
+    // network-error screen shows; the message names the failure.
+    ::testing::AssertionResult answered(const Row& row) {
+        int calls = 0;
+        bool overlayGone = false;
+        const size_t before = devRecordsOf(row.command);
+        row.send(&calls, &overlayGone);
+        // Some completions run at the send (the game start's): the server must have seen it too.
+        const bool done = stepUntil(
+            [&] {
+                return runningTag() == SCENE_NETWORK_ERROR ||
+                       (devRecordsOf(row.command) > before && (row.handled ? row.handled() : calls == 1) &&
+                        node()->PendingCount() == 0);
+            },
+            20000);
+        if (row.release) row.release();
+        if (runningTag() == SCENE_NETWORK_ERROR)
+            return ::testing::AssertionFailure()
+                   << "the dev server does not answer command " << row.command << " (" << row.name
+                   << "): the client gave up on it" << recordOf(row.command);
+        if (!done)
+            return ::testing::AssertionFailure() << "no reply to command " << row.command << " (" << row.name
+                                                 << ") reached its handler" << recordOf(row.command);
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(CatalogueDevServerTest, TheRowsReplyParsesAsItsType) {
+    const std::vector<Row> rows = Catalogue(kDevUser, kDevPassword);
+    ASSERT_LT(GetParam(), rows.size());
+    const Row& row = rows[GetParam()];
+    if (kNotAnsweredByTheDevServerYet.count(row.command))
+        GTEST_SKIP() << "the dev server does not answer command " << row.command << " (" << row.name
+                     << ") yet";
+    GameLogic::instance()->SetTotalItemPrice(0);
+    for (const Row& connect : rows)
+        if (connect.command == pt::REQUEST_CONNECT) ASSERT_TRUE(answered(connect));
+    ASSERT_TRUE(UserInfo::instance()->loginState());
+    const int64_t uid = UserInfo::instance()->uid();
+    ASSERT_GE(uid, 1000);
+    if (row.command == pt::REQUEST_CONNECT) return;
+
+    ASSERT_TRUE(answered(row));
+    // Connect and migration carry no token: the server keeps no reply of theirs.
+    if (row.command == pt::REQUEST_ACCOUNT_MIGRATION) return;
+    std::string kept;
+    dev().WithState([&](devserver::DevState& s) {
+        devserver::Session session;
+        if (s.FindSession(uid, &session)) kept = session.last_reply;
+    });
+    ASSERT_GE(kept.size(), static_cast<size_t>(TarvoPacket::kHeaderSize)) << row.name;
+    EXPECT_EQ(TarvoPacket::Read16(reinterpret_cast<const u8*>(kept.data()) + TarvoPacket::kCommandOffset),
+              row.replyCommand);
+    EXPECT_TRUE(row.parses(kept.substr(TarvoPacket::kHeaderSize))) << row.name;
+    // One sender takes the requests in order: once a later request's reply has been handled, so
+    // has the row's, and none is left in flight.
+    const auto& ranking =
+        *std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.command == 5; });
+    EXPECT_TRUE(answered(ranking));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CatalogueDevServerTest, ::testing::Range<size_t>(0, Catalogue().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = Catalogue()[info.param].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// Sign-up through its own sender: a new id is taken and the reply parses.
+TEST_F(DevServerHarness, SignupReplyFromTheDevServerParses) {
+    bp::PmRequestSignup signup;
+    FillRequired(&signup);
+    signup.set_user_id("catalogue_new");
+    signup.set_password("catalogue-pass");
+    int result = 0;
+    SendTarvoPacket<bp::PmResponseSignup>(signup,
+                                          [&](bp::PmResponseSignup& r) { result = r.signup_result(); });
+    ASSERT_TRUE(stepUntil([&] { return result != 0 || runningTag() == SCENE_NETWORK_ERROR; }));
+    EXPECT_EQ(result, 1);
 }
 
 }  // namespace

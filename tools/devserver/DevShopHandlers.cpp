@@ -32,12 +32,14 @@ bool MoneyPurchase(DevCall& call) {
         return false;
     const std::vector<PriceRow> offers = call.state.Prices(kMoneyOffers);
     const int64_t row = static_cast<int64_t>(req.select_option()) - 1;
-    if (row >= 0 && row < static_cast<int64_t>(offers.size()) && p.cash >= offers[row].price) {
+    if (row < 0 || row >= static_cast<int64_t>(offers.size())) {
+        call.result = "refused, no such offer";
+    } else if (p.cash < offers[row].price) {
+        call.result = "refused, not enough gold";
+    } else {
         p.cash -= offers[row].price;
         p.money += offers[row].amount;
         call.state.UpdatePlayer(p);
-    } else {
-        call.result = "refused";
     }
     bp::PmResponseGameMoneyPurchase res;
     FillBalances(p, res.mutable_purchase_result());
