@@ -1,9 +1,14 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+std::atomic<LogObserver> g_observer{nullptr};
+}  // namespace
 
 void log(const char* format, ...) {
     char buf[4096];
@@ -12,6 +17,11 @@ void log(const char* format, ...) {
     vsnprintf(buf, sizeof buf, format, ap);
     va_end(ap);
     std::fprintf(stderr, "%s\n", buf);
+    if (LogObserver observer = g_observer.load()) observer(buf);
+}
+
+void setLogObserver(LogObserver observer) {
+    g_observer.store(observer);
 }
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
+#include "engine/host/HostDriver.h"
 #include "engine/host/HostInterface.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
@@ -195,6 +198,28 @@ void end() {
 int isKeyboardShown() {
     return hostbridge::isKeyboardShown() ? 1 : 0;
 }
+std::string g_driverText;
+int startDriver(const char* argument, const char* output, const char** error) {
+    g_driverText.clear();
+    const bool started =
+        hostdriver::start(argument != nullptr ? argument : "", output != nullptr ? output : "", g_driverText);
+    if (error != nullptr) *error = g_driverText.c_str();
+    return started ? 1 : 0;
+}
+int driveFrame(const char** message) {
+    g_driverText.clear();
+    const hostdriver::Status status = hostdriver::frame(g_driverText);
+    if (message != nullptr) *message = g_driverText.c_str();
+    switch (status) {
+        case hostdriver::Status::Running:
+            return ZOLT_DRIVER_RUNNING;
+        case hostdriver::Status::Passed:
+            return ZOLT_DRIVER_PASSED;
+        case hostdriver::Status::Failed:
+            break;
+    }
+    return ZOLT_DRIVER_FAILED;
+}
 
 const ZoltHostInterface kInterface = {
     ZOLT_HOST_INTERFACE_VERSION,
@@ -214,6 +239,8 @@ const ZoltHostInterface kInterface = {
     animationInterval,
     end,
     isKeyboardShown,
+    startDriver,
+    driveFrame,
 };
 
 }  // namespace

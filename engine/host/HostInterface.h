@@ -6,10 +6,11 @@
 extern "C" {
 #endif
 
-#define ZOLT_HOST_INTERFACE_VERSION 1
+#define ZOLT_HOST_INTERFACE_VERSION 2
 
 enum ZoltTouchPhase { ZOLT_TOUCH_BEGAN = 0, ZOLT_TOUCH_MOVED, ZOLT_TOUCH_ENDED, ZOLT_TOUCH_CANCELLED };
 enum ZoltHostKey { ZOLT_KEY_BACK = 0, ZOLT_KEY_MENU = 1 };
+enum ZoltDriverStatus { ZOLT_DRIVER_RUNNING = 0, ZOLT_DRIVER_PASSED = 1, ZOLT_DRIVER_FAILED = 2 };
 
 typedef struct ZoltHostInterface {
     int version;
@@ -37,6 +38,13 @@ typedef struct ZoltHostInterface {
     void (*end)(void);
     // True (1) while a text field is attached to the keyboard.
     int (*isKeyboardShown)(void);
+    // The automation hook. Starts the driver the library registered with the argument ("" or
+    // the text after --autoplay=) and the output folder: 1 when started, else 0 and *error says
+    // why (valid until the next call).
+    int (*startDriver)(const char* argument, const char* output, const char** error);
+    // Runs the started driver once, before a frame: a ZoltDriverStatus, and *message its text
+    // (valid until the next call).
+    int (*driveFrame)(const char** message);
 } ZoltHostInterface;
 
 const ZoltHostInterface* zoltHostInterface(void);

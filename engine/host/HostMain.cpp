@@ -55,6 +55,9 @@ struct Options {
     std::vector<int> recreates;
     std::vector<int> backgrounds;
     std::vector<int> foregrounds;
+    bool autoplay = false;  // the library's driver plays; its status ends the run
+    std::string autoplayArgument;
+    std::string output = ".";  // the driver's folder for its files
 };
 
 void usage() {
@@ -63,14 +66,18 @@ void usage() {
                  "                 [--frames N] [--size WxH] [--dt S] [--paced]\n"
                  "                 [--tap X,Y@FRAME] [--back@FRAME] [--text TEXT@FRAME] [--delete@FRAME]\n"
                  "                 [--screenshot PATH@FRAME] [--recreate@FRAME] [--background@FRAME]\n"
-                 "                 [--foreground@FRAME]\n"
+                 "                 [--foreground@FRAME] [--autoplay[=ARG]] [--output DIR]\n"
                  "Without --headless a window opens and runs until closed (or for --frames); headless\n"
                  "runs 120 frames unless told, as fast as they go; --paced gives each dt of real\n"
                  "time, so replies from servers keep up. --frames 0 runs until the game ends.\n"
                  "Coordinates are frame pixels from the top left; FRAME counts from 0. The Java side\n"
                  "runs in a VM with lib/dovrakit.jar and the desktop answers\n"
                  "lib/dovrakit-desktop.properties (DOVRAKIT_HELPER_PROPERTIES names another file);\n"
-                 "--java-option passes a VM option.\n");
+                 "--java-option passes a VM option.\n"
+                 "--autoplay starts the library's driver (ARG is the library's: \"skip\" for the game's),\n"
+                 "which plays until it passes or fails; its status is the exit code (0 only when it\n"
+                 "passed), and --frames, if given, bounds it. --output is the driver's folder for its\n"
+                 "files (default: the current directory).\n");
 }
 
 // Splits "value@frame".
@@ -97,6 +104,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.java = false;
         } else if (a == "--java-option" && hasValue) {
             o.javaOptions.push_back(argv[++i]);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a.rfind("--autoplay=", 0) == 0) {
+            o.autoplay = true;
+            o.autoplayArgument = a.substr(std::strlen("--autoplay="));
+        } else if (a == "--output" && hasValue) {
+            o.output = argv[++i];
+            if (o.output.empty()) return false;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--paced") {
@@ -305,8 +320,8 @@ void pumpEvents(const ZoltHostInterface* api, bool& mouseDown) {
     }
 }
 
-// Headless: frames of exactly dt, as fast as they go or (paced) one per dt of real time. Window: events first, frames with the
-// measured time, paced to the director's frame interval, then the buffers are swapped.
+// Headless: frames of exactly dt, as fast as they go or (paced) one per dt of real time. Window: events
+// first, frames with the measured time, paced to the director's frame interval, then the buffers are swapped.
 // Screenshots are taken after the frame has drawn. Returns the exit code.
 int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
     if (o.headless) {
@@ -318,13 +333,39 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
         return 1;
     }
     init(nullptr, nullptr, o.width, o.height);
-    const int frames = o.frames >= 0 ? o.frames : (o.headless ? 120 : 0);
+    if (o.autoplay) {
+        const char* error = "";
+        if (!api->startDriver(o.autoplayArgument.c_str(), o.output.c_str(), &error)) {
+            std::fprintf(stderr, "zolt_host: the driver did not start: %s\n", error != nullptr ? error : "");
+            api->end();
+            api->stepFrame(0);
+            return 1;
+        }
+        std::printf("zolt_host: the driver plays%s%s, output in %s\n", o.autoplayArgument.empty() ? "" : " ",
+                    o.autoplayArgument.c_str(), o.output.c_str());
+        std::fflush(stdout);
+    }
+    // With the driver only --frames bounds the loop; the driver bounds its own waits.
+    const int frames = o.frames >= 0 ? o.frames : (o.headless && !o.autoplay ? 120 : 0);
     int failures = 0;
     int frame = 0;
     bool running = true;
     bool mouseDown = false;
+    int driverStatus = ZOLT_DRIVER_RUNNING;
     for (; running && (frames == 0 || frame < frames); ++frame) {
         if (!o.headless) pumpEvents(api, mouseDown);
+        if (o.autoplay) {
+            const char* message = "";
+            driverStatus = api->driveFrame(&message);
+            if (driverStatus != ZOLT_DRIVER_RUNNING) {
+                std::fprintf(driverStatus == ZOLT_DRIVER_PASSED ? stdout : stderr,
+                             "zolt_host: the driver %s: %s\n",
+                             driverStatus == ZOLT_DRIVER_PASSED ? "passed" : "failed",
+                             message != nullptr ? message : "");
+                std::fflush(stdout);
+                break;
+            }
+        }
         scheduledInput(api, o, frame, init);
         const Uint64 start = SDL_GetPerformanceCounter();
         running = (o.headless ? api->stepFrame(o.dt) : api->renderFrame()) != 0;
@@ -357,6 +398,12 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
     }
     std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
     std::fflush(stdout);
+    if (o.autoplay && driverStatus == ZOLT_DRIVER_RUNNING) {
+        std::fprintf(stderr, "zolt_host: the driver failed: %s before it finished\n",
+                     running ? "the frame limit came" : "the game ended");
+        return 1;
+    }
+    if (o.autoplay && driverStatus != ZOLT_DRIVER_PASSED) return 1;
     return failures == 0 ? 0 : 1;
 }
 
@@ -384,8 +431,13 @@ int main(int argc, char** argv) {
     auto getInterface = reinterpret_cast<ZoltHostInterfaceFunction>(dlsym(lib, "zoltHostInterface"));
     auto init = reinterpret_cast<NativeInit>(dlsym(lib, "Java_org_dovrakit_lib_DovrakitRenderer_nativeInit"));
     const ZoltHostInterface* api = getInterface != nullptr ? getInterface() : nullptr;
-    if (api == nullptr || init == nullptr || api->version != ZOLT_HOST_INTERFACE_VERSION) {
+    if (api == nullptr || init == nullptr) {
         std::fprintf(stderr, "zolt_host: %s is not a game library of this engine\n", o.library.c_str());
+        return 1;
+    }
+    if (api->version != ZOLT_HOST_INTERFACE_VERSION) {
+        std::fprintf(stderr, "zolt_host: %s has host interface version %d; this host takes version %d only\n",
+                     o.library.c_str(), api->version, ZOLT_HOST_INTERFACE_VERSION);
         return 1;
     }
     std::printf("zolt_host: %s (%s, %dx%d)\n", o.library.c_str(), o.headless ? "headless" : "window", o.width,

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/ImageDecoder.h"
 #include "support/engine/Mp3Fixture.h"
 #include "support/engine/ProcessRunner.h"
-#include "engine/render/ImageDecoder.h"
 
 using namespace zolt::test;
 
@@ -38,8 +38,8 @@ void expectPixel(const Pixel& p, int r, int g, int b, const char* what) {
 TEST(HostHeadless, RunsTheDemoFramesAndWritesAScreenshot) {
     TempDir dir;
     const std::string shot = dir.path("frame.png");
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
-                               "6", "--size", "320x480", "--screenshot", shot + "@3"});
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY,
+                               "--frames", "6", "--size", "320x480", "--screenshot", shot + "@3"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "demo: launched")) << r.output;
     EXPECT_TRUE(contains(r.output, "zolt_host: 6 frames")) << r.output;
@@ -60,9 +60,10 @@ TEST(HostHeadless, ATapReachesTheMenuItemThroughTheLetterboxAndBackEndsTheGame) 
     TempDir dir;
     const std::string before = dir.path("before.png"), after = dir.path("after.png");
     // 480x480: scale 0.5, the design area is 320x480 pixels, 80 pixels from the left edge.
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
-                               "50", "--size", "480x480", "--tap", "60,240@1", "--screenshot", before + "@2",
-                               "--tap", "240,240@3", "--screenshot", after + "@4", "--back@6"});
+    const auto r =
+        runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
+                    "50", "--size", "480x480", "--tap", "60,240@1", "--screenshot", before + "@2", "--tap",
+                    "240,240@3", "--screenshot", after + "@4", "--back@6"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "demo: button tapped")) << r.output;
     EXPECT_EQ(r.output.find("demo: button tapped"), r.output.rfind("demo: button tapped"));  // once
@@ -82,9 +83,9 @@ TEST(HostHeadless, ATapReachesTheMenuItemThroughTheLetterboxAndBackEndsTheGame) 
 TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
     TempDir dir;
     const std::string shot = dir.path("after.png");
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
-                               "12", "--size", "320x480", "--recreate@3", "--background@5", "--foreground@7",
-                               "--screenshot", shot + "@10"});
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY,
+                               "--frames", "12", "--size", "320x480", "--recreate@3", "--background@5",
+                               "--foreground@7", "--screenshot", shot + "@10"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t launched = r.output.find("demo: launched");
     const size_t recreated = r.output.find("demo: GL context re-created");
@@ -102,9 +103,9 @@ TEST(HostHeadless, TheGameSurvivesGlRecreationAndGoingToTheBackground) {
 }
 
 TEST(HostHeadless, TypedTextReachesTheAttachedFieldUntilALineFeedEndsEditing) {
-    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames",
-                               "8", "--text", "ab@1", "--text", "\xE4\xB8\xAD@2", "--delete@3", "--delete@4",
-                               "--text", "\n@5", "--text", "late@6"});
+    const auto r = runProcess({ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY,
+                               "--frames", "8", "--text", "ab@1", "--text", "\xE4\xB8\xAD@2", "--delete@3",
+                               "--delete@4", "--text", "\n@5", "--text", "late@6"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const char* steps[] = {"demo: text \"ab\"", "demo: text \"ab\xE4\xB8\xAD\"", "demo: text \"ab\"",
                            "demo: text \"a\"", "demo: text field detached"};
@@ -122,9 +123,9 @@ TEST(HostHeadless, TypedTextReachesTheAttachedFieldUntilALineFeedEndsEditing) {
 TEST(HostWindow, RunsTheDemoInAnSdlWindowWithTapsAndScreenshots) {
     TempDir dir;
     const std::string shot = dir.path("window.png");
-    const auto r = runProcess({"env", "SDL_VIDEODRIVER=offscreen", ZOLT_HOST_PROGRAM, "--no-java", "--library",
-                               ZOLT_DEMO_LIBRARY, "--frames", "12", "--size", "320x480", "--tap", "160,240@3",
-                               "--screenshot", shot + "@8"});
+    const auto r = runProcess({"env", "SDL_VIDEODRIVER=offscreen", ZOLT_HOST_PROGRAM, "--no-java",
+                               "--library", ZOLT_DEMO_LIBRARY, "--frames", "12", "--size", "320x480", "--tap",
+                               "160,240@3", "--screenshot", shot + "@8"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(contains(r.output, "(window, 320x480)")) << r.output;
     EXPECT_TRUE(contains(r.output, "demo: button tapped")) << r.output;
@@ -146,6 +147,7 @@ TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
         {{"--tap", "1,2"}, 2, "usage"},
         {{"--library", "/nonexistent/libx.so"}, 1, "cannot load"},
         {{"--library", "libz.so.1"}, 1, "not a game library"},
+        {{"--output", ""}, 2, "usage"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--no-java", "--headless"};
@@ -154,6 +156,37 @@ TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.output;
         EXPECT_TRUE(contains(r.output, c.message)) << r.output;
     }
+}
+
+TEST(HostHeadless, TheLibrarysDriverEndsTheRunAndItsStatusIsTheExitCode) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--autoplay"}, 0, "zolt_host: the driver passed: the button took the tap"},
+        {{"--autoplay=fail"}, 1, "zolt_host: the driver failed: told to fail"},
+        {{"--autoplay=bogus"}, 1, "zolt_host: the driver did not start: unknown argument \"bogus\""},
+        {{"--autoplay=wait", "--frames", "5"}, 1, "the frame limit came before it finished"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library",
+                                         ZOLT_DEMO_LIBRARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto r = runProcess(argv);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_TRUE(contains(r.output, c.message)) << r.output;
+        // The engine shuts down either way.
+        if (c.args[0] != "--autoplay=bogus") {
+            EXPECT_TRUE(contains(r.output, "demo: application destroyed")) << r.output;
+        }
+    }
+    // Without --autoplay the driver stays idle: the frames run out and the run passes.
+    const auto r = runProcess(
+        {ZOLT_HOST_PROGRAM, "--no-java", "--headless", "--library", ZOLT_DEMO_LIBRARY, "--frames", "40"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(contains(r.output, "button tapped")) << r.output;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 namespace demo {
 namespace {
 
+int g_taps = 0;
+
 void say(const char* text) {
     std::printf("demo: %s\n", text);
     std::fflush(stdout);
@@ -77,6 +79,7 @@ public:
 
     void tapped(engine::Ref*) {
         face_->setColor(engine::Color3B(40, 200, 40));
+        ++g_taps;
         say("button tapped");
     }
 
@@ -96,6 +99,10 @@ private:
 };
 
 }  // namespace
+
+int buttonTaps() {
+    return g_taps;
+}
 
 DemoApplication::~DemoApplication() {
     say("application destroyed");

@@ -14,4 +14,7 @@ public:
     void applicationWillEnterForeground() override;
 };
 
+// How often the button was tapped since the library was loaded.
+int buttonTaps();
+
 }  // namespace demo
