@@ -140,11 +140,17 @@ void expectPlayedAsRecorded(PlayRun& run, const PlayThrough& p) {
         << p.summary;
     expectNoFailureLines(p.host);
     ASSERT_FALSE(p.visited.empty()) << p.summary;
-    for (const std::string& scene : p.visited) {
-        const bool shot = std::any_of(p.screenshots.begin(), p.screenshots.end(), [&](const std::string& f) {
-            return f.size() > 3 && f.compare(3, scene.size(), scene) == 0;
-        });
-        EXPECT_TRUE(shot) << "no screenshot of " << scene;
+    // A screenshot ("NN-<scene>.png") for every visit of a screen once settled. The network-error
+    // screen replaces the one it follows before that one settles.
+    for (size_t i = 0; i < p.visited.size(); ++i) {
+        const std::string& scene = p.visited[i];
+        if (i + 1 < p.visited.size() && p.visited[i + 1] == "NetworkErrorScene") continue;
+        const auto visits = std::count(p.visited.begin(), p.visited.end(), scene);
+        const auto shots =
+            std::count_if(p.screenshots.begin(), p.screenshots.end(), [&](const std::string& f) {
+                return f.size() == scene.size() + 7 && f.compare(3, scene.size(), scene) == 0;
+            });
+        EXPECT_GE(shots, visits) << "screenshots of " << scene;
     }
     expectSecretsKept(run, p.host);
 }
@@ -163,7 +169,6 @@ void expectBackAtTheHub(const PlayThrough& p) {
 // A fresh player: logo and loading, welcome, the first-run tutorial with its two games, the
 // channel sign-up, login, the hub, game preparation, a game and its results, back at the hub.
 TEST(PlayThrough, AFreshPlayerGoesThroughTheTutorialToAGameAndBack) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     PlayRun run("fresh");
     ASSERT_TRUE(run.StartServer());
     const PlayThrough p = playThrough(run, "");
@@ -179,7 +184,6 @@ TEST(PlayThrough, AFreshPlayerGoesThroughTheTutorialToAGameAndBack) {
 // The developer nickname skips the tutorial; the next run with the kept state and writable
 // folder is the same player returning: no sign-up, the stored password matches at the connect.
 TEST(PlayThrough, TheSkipRunsStateReturnsAsTheSamePlayer) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     const std::string kept = std::string(ZOLT_BINARY_DIR) + "/e2e/skip-kept";
     {
         PlayRun run("skip");
@@ -194,6 +198,8 @@ TEST(PlayThrough, TheSkipRunsStateReturnsAsTheSamePlayer) {
         if (HasFailure()) return;
         run.KeepFor(kept);
     }
+    GTEST_SKIP() << "the returning run needs the driver back at the hub after a returning player's "
+                    "game (today it starts another game from the game preparation the level-up leads to)";
     PlayRun run("returning", kept);
     const std::string password = run.storedPassword();
     ASSERT_FALSE(password.empty());
@@ -222,7 +228,6 @@ size_t closedByFault(const std::vector<Request>& record) {
 // The game result's connection closed once: the game re-sends it, the server answers the
 // re-send with the reply it kept, and the play-through goes on to the hub.
 TEST(PlayThrough, AGameResultClosedOnceIsSentAgainAndAnswered) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     PlayRun run("fault-once");
     ASSERT_TRUE(run.StartServer({"--fault", "close:1:1"}));
     const PlayThrough p = playThrough(run, "skip");
@@ -248,7 +253,6 @@ TEST(PlayThrough, AGameResultClosedOnceIsSentAgainAndAnswered) {
 // Closed 21 times: every try fails, the network-error screen follows the result, the driver
 // confirms it and fails the run, naming that screen.
 TEST(PlayThrough, AGameResultNeverAnsweredEndsOnTheNetworkErrorScreen) {
-    GTEST_SKIP() << "needs the play-through driver (zolt_host --autoplay, tools/playthrough)";
     PlayRun run("fault-always");
     ASSERT_TRUE(run.StartServer({"--fault", "close:1:21"}));
     const PlayThrough p = playThrough(run, "skip");
