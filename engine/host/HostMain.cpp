@@ -6,6 +6,9 @@
 // Like the phone, the host runs the Java side: it starts a Java VM with the Java stand-in's
 // classes and has the VM load the library, so the library's JNI_OnLoad runs and its calls into
 // the Java side go through the real bridge. --no-java loads the library without a VM.
+//
+// --autoplay starts the driver the library registered (the host interface's automation hook);
+// it runs before each frame, and its status ends the loop and sets the exit code.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <jni.h>

@@ -148,6 +148,9 @@ TEST(HostHeadless, RefusesBadOptionsAndLibrariesThatAreNotGames) {
         {{"--library", "/nonexistent/libx.so"}, 1, "cannot load"},
         {{"--library", "libz.so.1"}, 1, "not a game library"},
         {{"--output", ""}, 2, "usage"},
+        {{"--library", ZOLT_OLD_INTERFACE_LIBRARY},
+         1,
+         "has host interface version 1; this host takes version 2 only"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {ZOLT_HOST_PROGRAM, "--no-java", "--headless"};

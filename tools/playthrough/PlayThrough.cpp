@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <typeinfo>
@@ -43,7 +44,7 @@ using engine::hostdriver::Status;
 
 // Bounds, in frames of the host's default 1/64 s.
 constexpr int kFramesPerSecond = 64;
-constexpr int kSettleFrames = kFramesPerSecond * 3 / 4;  // a new screen's animations before its shot
+constexpr int kSettleFrames = kFramesPerSecond * 3 / 2;  // a new screen's entrance before its shot
 constexpr int kActionGap = kFramesPerSecond / 3;         // between two taps outside the game
 constexpr int kPopupQuiet = kFramesPerSecond * 3 / 2;    // no popup for this long before moving on
 constexpr int kOverlayPatience = kFramesPerSecond * 4;   // an overlay button tapped though not ready
@@ -51,6 +52,7 @@ constexpr int kScreenLimit = kFramesPerSecond * 60;      // one screen, waits in
 constexpr int kGameLimit = kFramesPerSecond * 240;       // a game scene, ending and results included
 constexpr int kRunLimit = kFramesPerSecond * 60 * 30;    // the whole play-through
 constexpr int kFeverShotDelay = kFramesPerSecond / 2;
+constexpr int kRetryGap = kFramesPerSecond * 2;  // before a screen's button is tapped again
 
 const char kPlayerNickname[] = "Neo";
 
@@ -64,6 +66,8 @@ const MoveOn kMoveOn[] = {
     {SCENE_LOADING, "loading_text_2.png", "the start text"},
     {SCENE_RANKING, "common/btn_start.png", "the game-ready button"},
     {SCENE_GAME_READY, "common/btn_start.png", "the start button"},
+    // After the game the result chain ends on game preparation (or the hub): its back button.
+    {-SCENE_GAME_READY, "common/btn_close.png", "the back button to the hub"},
     {SCENE_RESULT_SCORE, "common/btn_result_ok.png", "the result's OK"},
     {SCENE_LEVEL_UP, "common/btn_ok_result.png", "the level-up's OK"},
     {SCENE_HIGH_SCORE, "common/btn_ok_result.png", "the high score's OK"},
@@ -131,12 +135,23 @@ std::string Texts(engine::Node* root) {
     return out;
 }
 
-engine::Node* TopPopup(engine::Scene* scene);
+engine::Node* TopPopup(engine::Scene* scene) {
+    // A popup without a button (a notice stand-in) leaves nothing to press and is passed by.
+    engine::Node* popup = nullptr;
+    for (PopUp* p : FindShown<PopUp>(scene))
+        if (!Buttons(p).empty()) popup = p;
+    for (ChainPopup* p : FindShown<ChainPopup>(scene))
+        if (!Buttons(p).empty()) popup = p;
+    return popup;
+}
+
+}  // namespace
 
 class Driver {
 public:
     bool Start(const std::string& argument, const std::string& output, std::string& error);
     Status Frame(std::string& message);
+    bool started() const { return started_; }
 
 private:
     // One screen: a scene, and on the loading scene whether the logo shows.
@@ -162,6 +177,7 @@ private:
     void MoveOnButton();
     void EndGame();
 
+    bool started_ = false;
     bool skip_ = false;
     std::string output_;
     int frame_ = 0;
@@ -169,6 +185,8 @@ private:
     int screen_frames_ = 0;
     int last_action_ = -kActionGap;
     int last_popup_ = -kPopupQuiet;
+    std::string last_move_on_;  // the screen's button tapped last, and when
+    int last_move_on_frame_ = 0;
     bool shot_taken_ = false;
     int shots_ = 0;
     std::string step_;
@@ -206,8 +224,13 @@ bool Driver::Start(const std::string& argument, const std::string& output, std::
         error = "cannot write in the output folder " + output_;
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(g_noticeMutex);
+        g_notice.clear();
+    }
     engine::setLogObserver(&NoteLine);
     engine::setMessageBoxHandler(&NoteBox);
+    started_ = true;
     return true;
 }
 
@@ -242,6 +265,7 @@ void Driver::Enter(engine::Scene* scene, int type, bool logo) {
     screen_frames_ = 0;
     shot_taken_ = false;
     last_popup_ = -kPopupQuiet;
+    last_move_on_.clear();
     overlay_step_.clear();
     game_seen_ = false;
     const std::string name = SceneName(type);
@@ -371,16 +395,6 @@ bool Driver::Overlay() {
     return false;
 }
 
-engine::Node* TopPopup(engine::Scene* scene) {
-    // A popup without a button (a notice stand-in) leaves nothing to press and is passed by.
-    engine::Node* popup = nullptr;
-    for (PopUp* p : FindShown<PopUp>(scene))
-        if (!Buttons(p).empty()) popup = p;
-    for (ChainPopup* p : FindShown<ChainPopup>(scene))
-        if (!Buttons(p).empty()) popup = p;
-    return popup;
-}
-
 bool Driver::Popup() {
     engine::Node* popup = TopPopup(screen_.scene);
     if (!popup) return false;
@@ -420,7 +434,7 @@ void Driver::PlayGame() {
             record_.Start(seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 0);
             recording_ = true;
         }
-        Say("game " + std::to_string(games_) + (recording_ ? " (recorded)" : " (tutorial)"));
+        Say("game " + std::to_string(games_) + (recording_ ? " (recorded)" : " (not recorded)"));
     }
     const int state = logic->game_state();
     if (recording_ && state == GAME_STATE_ENDED) {
@@ -428,7 +442,7 @@ void Driver::PlayGame() {
         return;
     }
     // Fever, once: half a second in, so its look has come.
-    if (!fever_shot_ && logic->is_fever() && (recording_ || skip_ || games_ > 1)) {
+    if (!fever_shot_ && recording_ && logic->is_fever()) {
         if (fever_since_ < 0) fever_since_ = frame_;
         if (frame_ - fever_since_ >= kFeverShotDelay) {
             fever_shot_ = true;
@@ -510,20 +524,49 @@ void Driver::Signup() {
 }
 
 void Driver::MoveOnButton() {
+    // Rows of negative scene numbers are for after the game.
+    const int scene = main_done_ ? -screen_.type : screen_.type;
+    bool found = false;
+    for (const MoveOn& row : kMoveOn) found = found || row.scene == scene;
     for (const MoveOn& row : kMoveOn) {
-        if (row.scene != screen_.type) continue;
+        if (row.scene != (found ? scene : screen_.type)) continue;
         step_ = std::string("waiting for ") + row.step;
-        if (engine::Node* node = FindImage(screen_.scene, row.image)) {
-            TapNode(node, row.step);
-            return;
-        }
+        engine::Node* node = FindImage(screen_.scene, row.image);
+        if (!node) continue;
+        // The screen takes its time to move on (a scene change, a request): one tap, then a wait.
+        if (last_move_on_ == row.image && frame_ - last_move_on_frame_ < kRetryGap) return;
+        last_move_on_ = row.image;
+        last_move_on_frame_ = frame_;
+        TapNode(node, row.step);
+        return;
     }
     if (step_ == "settling") step_ = "waiting on a screen with no rule";
 }
 
-Driver g_driver;
+}  // namespace playthrough
+
+namespace playthrough {
+namespace {
+
+std::unique_ptr<PlayThrough> g_driver;
 
 }  // namespace
+
+PlayThrough::PlayThrough() : driver_(std::make_unique<Driver>()) {}
+
+PlayThrough::~PlayThrough() {
+    if (!driver_->started()) return;
+    engine::setLogObserver(nullptr);
+    engine::setMessageBoxHandler(nullptr);
+}
+
+bool PlayThrough::Start(const std::string& argument, const std::string& output, std::string& error) {
+    return driver_->Start(argument, output, error);
+}
+
+engine::hostdriver::Status PlayThrough::Frame(std::string& message) {
+    return driver_->Frame(message);
+}
 
 bool ParseMode(const std::string& argument, bool& skip) {
     if (argument != "" && argument != "skip") return false;
@@ -539,9 +582,10 @@ bool IsFailureNotice(const std::string& line) {
 void Register() {
     engine::hostdriver::registerDriver(
         {[](const std::string& argument, const std::string& output, std::string& error) {
-             return g_driver.Start(argument, output, error);
+             if (!g_driver) g_driver = std::make_unique<PlayThrough>();
+             return g_driver->Start(argument, output, error);
          },
-         [](std::string& message) { return g_driver.Frame(message); }});
+         [](std::string& message) { return g_driver->Frame(message); }});
 }
 
 }  // namespace playthrough

@@ -11,11 +11,29 @@
 // Output in DIR: "NN-<scene>.png" for each screen once settled (and the game in fever),
 // "game-record.jsonl" (the main game's record), "summary.txt" (also on standard output).
 
+#include <memory>
 #include <string>
 
 #include "engine/host/HostDriver.h"
 
 namespace playthrough {
+
+class Driver;
+
+// One play-through; the host's runs through Register, tests make their own.
+class PlayThrough {
+public:
+    PlayThrough();
+    ~PlayThrough();
+    // The mode (see ParseMode) and the output folder, which must be writable. While started it
+    // watches the engine log and takes the message boxes (written to standard error as before).
+    bool Start(const std::string& argument, const std::string& output, std::string& error);
+    // One step before a frame: looks at the running scene and queues what a player would do.
+    engine::hostdriver::Status Frame(std::string& message);
+
+private:
+    std::unique_ptr<Driver> driver_;
+};
 
 // Registers the driver with the host; the library calls it once when it is loaded. Nothing runs
 // until the host starts it.
