@@ -254,6 +254,26 @@ TEST_F(DevServerTest, SeededPlayerLogsInWithRecordsFriendsMessagesAndPrices) {
     EXPECT_NE(Login(kUser, kPassword).secure_token(), res.secure_token());
 }
 
+// The client keeps a list the connect reply leaves out: a player without friends or messages
+// gets them as empty lists, so nothing stale stays on the screens.
+TEST_F(DevServerTest, ConnectReplyCarriesEmptyListsOfAPlayerWithoutFriendsOrMessages) {
+    ASSERT_EQ(Signup("loner", "loner-pass", bi::kChannelGeneral).signup_result(), 1);
+    server_->WithState([](DevState& s) {
+        Player p;
+        ASSERT_TRUE(s.FindPlayerById("loner", &p));
+        ASSERT_TRUE(s.Friends(p.uid).empty());
+    });
+    const bp::PmBasicInfo res = Login("loner", "loner-pass");
+    ASSERT_TRUE(res.success());
+    const bi::BasicInfo& info = res.basic_info();
+    EXPECT_TRUE(info.has_friend_list());
+    EXPECT_EQ(info.friend_list().friend_uids_size(), 0);
+    EXPECT_TRUE(info.has_heart_message_list());
+    EXPECT_EQ(info.heart_message_list().heart_message_list_size(), 0);
+    EXPECT_TRUE(info.has_pride_message_list());
+    EXPECT_TRUE(info.has_ranking_info_list());
+}
+
 TEST_F(DevServerTest, WrongPasswordOrUnknownIdIsRefusedWithoutSession) {
     for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
              {kUser, "wrong"}, {kUser, ""}, {"nobody", kPassword}, {"friend_Ari", ""}}) {
@@ -785,19 +805,28 @@ TEST_F(DevServerTest, GameMasterCommandsRunForGameMasterAccountsOnly) {
 // Each purchase is checked against the gold the server holds: one gold short changes no balance,
 // and the reply carries the balances as they stand; the exact price buys.
 TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysSo) {
-    struct Balances {
-        int32_t cash, money, heart;
+    // What a reply tells the client: the gold, the juksoon where it carries them, and for the
+    // gasha whether an item was drawn (no item is the refusal the box shows).
+    struct Read {
+        int32_t cash = -1;
+        std::optional<int32_t> money;
+        bool item = false;
+    };
+    auto purchaseResult = [](const bi::PurchaseResult& r, Read* out) {
+        if (!r.has_cash() || !r.has_money()) return false;
+        out->cash = r.cash();
+        out->money = r.money();
+        return true;
     };
     const struct {
         const char* name;
         int32_t price;
         std::function<std::string()> packet;
-        // The balances the reply reads as the client reads them.
-        std::function<bool(const std::optional<std::string>&, Balances*)> read;
-        Balances gained;
+        std::function<bool(const std::optional<std::string>&, Read*)> read;
+        int32_t moneyGained, heartsGained;
+        bool itemGained;
     } kPurchases[] = {
-        {"heart purchase",
-         3,
+        {"heart purchase", 3,
          [&] {
              bp::PmRequestGameHeartPurchase req;
              req.set_uid(uid_);
@@ -805,16 +834,12 @@ TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysS
              req.set_select_option(1);
              return Request(req, uid_, ++sequence_, token_);
          },
-         [](const std::optional<std::string>& reply, Balances* b) {
+         [&](const std::optional<std::string>& reply, Read* out) {
              bp::PmResponseGameHeartPurchase res;
-             if (!ParseReply(reply, &res) || !res.purchase_result().has_cash()) return false;
-             *b = {res.purchase_result().cash(), res.purchase_result().money(),
-                   res.purchase_result().heart()};
-             return true;
+             return ParseReply(reply, &res) && purchaseResult(res.purchase_result(), out);
          },
-         {-3, 0, 5}},
-        {"juksoon purchase, first offer",
-         10,
+         0, 5, false},
+        {"juksoon purchase, first offer", 10,
          [&] {
              bp::PmRequestGameMoneyPurchase req;
              req.set_uid(uid_);
@@ -822,53 +847,48 @@ TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysS
              req.set_select_option(1);
              return Request(req, uid_, ++sequence_, token_);
          },
-         [](const std::optional<std::string>& reply, Balances* b) {
+         [&](const std::optional<std::string>& reply, Read* out) {
              bp::PmResponseGameMoneyPurchase res;
-             if (!ParseReply(reply, &res) || !res.purchase_result().has_cash() ||
-                 !res.purchase_result().has_money())
-                 return false;
-             *b = {res.purchase_result().cash(), res.purchase_result().money(),
-                   res.purchase_result().heart()};
-             return true;
+             return ParseReply(reply, &res) && purchaseResult(res.purchase_result(), out);
          },
-         {-10, 1000, 0}},
-        {"gasha",
-         1,
-         [&] { return GashaPacket(); },
-         [](const std::optional<std::string>& reply, Balances* b) {
+         1000, 0, false},
+        {"gasha", 1, [&] { return GashaPacket(); },
+         [](const std::optional<std::string>& reply, Read* out) {
              bp::PmResponseGashaSelect res;
              if (!ParseReply(reply, &res) || !res.gasha_result().has_cash()) return false;
-             // No item is the refusal the box shows.
-             *b = {res.gasha_result().cash(),
-                   res.gasha_result().game_item_type() == bi::kGameItemNull ? 0 : 1, 0};
+             out->cash = res.gasha_result().cash();
+             out->item = res.gasha_result().game_item_type() != bi::kGameItemNull;
              return true;
          },
-         {-1, 1, 0}},
+         0, 0, true},
     };
     for (const auto& purchase : kPurchases) {
         SCOPED_TRACE(purchase.name);
         ASSERT_TRUE(Login(kUser, kPassword).success());
         SetCash(purchase.price - 1);
         const Player before = Find(uid_);
-        Balances read{};
+        Read read;
         ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));
         EXPECT_EQ(read.cash, before.cash);
+        if (read.money) EXPECT_EQ(*read.money, before.money);
+        EXPECT_FALSE(read.item);
         const Player refused = Find(uid_);
         EXPECT_EQ(refused.cash, before.cash);
         EXPECT_EQ(refused.money, before.money);
         EXPECT_EQ(refused.heart, before.heart);
-        if (purchase.gained.money > 1) EXPECT_EQ(read.money, before.money);
         EXPECT_NE(RecordLines().back().find("\"result\":\"refused, not enough gold\""), std::string::npos)
             << RecordLines().back();
 
         SetCash(purchase.price);
+        read = Read();
         ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));
         const Player bought = Find(uid_);
         EXPECT_EQ(bought.cash, 0);
         EXPECT_EQ(read.cash, 0);
-        if (purchase.gained.money > 1) EXPECT_EQ(bought.money, before.money + purchase.gained.money);
-        if (purchase.gained.money == 1) EXPECT_EQ(read.money, 1);  // the gasha gave an item
-        EXPECT_EQ(bought.heart, before.heart + purchase.gained.heart);
+        EXPECT_EQ(bought.money, before.money + purchase.moneyGained);
+        if (read.money) EXPECT_EQ(*read.money, bought.money);
+        EXPECT_EQ(bought.heart, before.heart + purchase.heartsGained);
+        EXPECT_EQ(read.item, purchase.itemGained);
     }
 }
 
