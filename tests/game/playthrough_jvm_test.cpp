@@ -198,8 +198,6 @@ TEST(PlayThrough, TheSkipRunsStateReturnsAsTheSamePlayer) {
         if (HasFailure()) return;
         run.KeepFor(kept);
     }
-    GTEST_SKIP() << "the returning run needs the driver back at the hub after a returning player's "
-                    "game (today it starts another game from the game preparation the level-up leads to)";
     PlayRun run("returning", kept);
     const std::string password = run.storedPassword();
     ASSERT_FALSE(password.empty());
