@@ -25,9 +25,10 @@ inline std::string shellQuote(const std::string& s) {
     return out + "'";
 }
 
-// The command is run by /bin/sh with every argument quoted; `timeout` bounds it.
+// The command is run by /bin/sh with every argument quoted; `timeout` bounds it (KILL 10 s after
+// the TERM, for a program that does not end on TERM).
 inline ProcessResult runProcess(const std::vector<std::string>& argv, int timeoutSeconds = 60) {
-    std::string cmd = "timeout " + std::to_string(timeoutSeconds);
+    std::string cmd = "timeout -k 10 " + std::to_string(timeoutSeconds);
     for (const auto& a : argv) cmd += " " + shellQuote(a);
     cmd += " 2>&1";
     ProcessResult r;
