@@ -260,9 +260,13 @@ TEST(PlayThrough, AGameResultNeverAnsweredEndsOnTheNetworkErrorScreen) {
     EXPECT_EQ(verdict.rfind("failed", 0), 0u) << p.summary;
     EXPECT_TRUE(contains(verdict, "NetworkErrorScene")) << p.summary;
     EXPECT_TRUE(contains(p.host.out, "NetworkErrorScene")) << "the exit names no screen";
-    const int result = p.visitedAt("ResultScoreScene"), error = p.visitedAt("NetworkErrorScene");
-    EXPECT_GE(result, 0) << p.summary;
-    EXPECT_GT(error, result) << p.summary;
+    // The network error replaces the result screen before it settles, so the order is the one
+    // the screens were entered in, from the driver's log.
+    const size_t result = p.host.out.find("playthrough: screen ResultScoreScene\n");
+    const size_t error = p.host.out.find("playthrough: screen NetworkErrorScene\n");
+    ASSERT_NE(result, std::string::npos) << "the result screen never showed";
+    ASSERT_NE(error, std::string::npos) << "the network error screen never showed";
+    EXPECT_GT(error, result);
     // 21 connections carried the result (the request and its re-sends), every one closed, and
     // nothing was answered after the first.
     const int finished = firstIndex(p.record, kGameFinished);
