@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,7 +192,9 @@ bool loadThroughJava(const Options& o) {
         return false;
     }
     const std::string lib = programDir() + "/../lib/";
-    std::vector<std::string> texts = {"-Djava.class.path=" + lib + "dovrakit.jar"};
+    // -Xrs: the VM leaves SIGTERM, SIGINT and SIGHUP to the host, whose loop ends the engine on
+    // them; the VM's own handler would run the process's exit while the main thread still draws.
+    std::vector<std::string> texts = {"-Xrs", "-Djava.class.path=" + lib + "dovrakit.jar"};
     const char* properties = std::getenv("DOVRAKIT_HELPER_PROPERTIES");
     if (properties == nullptr || *properties == '\0')
         texts.push_back("-Ddovrakit.helper.properties=" + lib + "dovrakit-desktop.properties");
@@ -323,6 +326,22 @@ void pumpEvents(const ZoltHostInterface* api, bool& mouseDown) {
     }
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+// TERM, INT and HUP end the loop between frames, so the engine shuts down on the main thread.
+// Caught from the start: SDL then keeps its own handlers out, and one that comes while the VM
+// starts ends the run before its first frame.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 // Headless: frames of exactly dt, as fast as they go or (paced) one per dt of real time. Window: events
 // first, frames with the measured time, paced to the director's frame interval, then the buffers are swapped.
 // Screenshots are taken after the frame has drawn. Returns the exit code.
@@ -356,6 +375,7 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
     bool mouseDown = false;
     int driverStatus = ZOLT_DRIVER_RUNNING;
     for (; running && (frames == 0 || frame < frames); ++frame) {
+        if (g_stopSignal != 0) break;
         if (!o.headless) pumpEvents(api, mouseDown);
         if (o.autoplay) {
             const char* message = "";
@@ -401,6 +421,10 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
     }
     std::printf("zolt_host: %d frames%s\n", frame, running ? "" : ", the game ended");
     std::fflush(stdout);
+    if (g_stopSignal != 0) {
+        std::fprintf(stderr, "zolt_host: stopped by signal %d\n", static_cast<int>(g_stopSignal));
+        return 128 + g_stopSignal;
+    }
     if (o.autoplay && driverStatus == ZOLT_DRIVER_RUNNING) {
         std::fprintf(stderr, "zolt_host: the driver failed: %s before it finished\n",
                      running ? "the frame limit came" : "the game ended");
@@ -413,6 +437,7 @@ int run(const ZoltHostInterface* api, const Options& o, NativeInit init) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     Options o;
     if (!parse(argc, argv, o)) {
         usage();

@@ -1,6 +1,7 @@
 // libgame.so with the Java side in a real VM, as on the phone: the desktop launcher and the
 // desktop host load it through the VM (JNI_OnLoad), the bridge's calls reach the Java stand-in,
-// and the back key's question with Yes ends the game. Checked JNI use gives no warnings.
+// and the back key's question with Yes ends the game; a stop signal ends it cleanly. Checked JNI
+// use gives no warnings.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,6 +66,23 @@ TEST(GameInJvm, TheDesktopHostRunsTheJavaSideInAVm) {
     const ProcessResult control = runProcess(noJava, 90);
     ASSERT_EQ(control.exitCode, 0) << control.output;
     EXPECT_TRUE(contains(alone.readWritable("UserDefault.xml"), "tnumber")) << control.output;
+}
+
+// A stop signal in the middle of a run ends the loop and shuts the engine down on the main
+// thread: the VM leaves the signal alone instead of running the process's exit under the frames.
+TEST(GameInJvm, TheDesktopHostEndsCleanlyOnTerm) {
+    GameDirs dirs;
+    std::vector<std::string> argv = dirs.env();
+    argv.push_back("DOVRAKIT_HELPER_PROPERTIES=" + writeProperties(dirs));
+    for (const char* a : {"timeout", "--preserve-status", "-s", "TERM", "4", ZOLT_HOST_PROGRAM, "--headless",
+                          "--paced", "--library", ZOLT_GAME_LIBRARY, "--frames", "0"})
+        argv.push_back(a);
+    const ProcessResult r = runProcess(argv, 90);
+    EXPECT_EQ(r.exitCode, 128 + 15) << r.output;
+    EXPECT_TRUE(contains(r.output, "zolt_host: stopped by signal 15")) << r.output;
+    EXPECT_TRUE(contains(r.output, " frames\n")) << r.output;
+    EXPECT_FALSE(contains(r.output, "fatal error")) << r.output;
+    EXPECT_FALSE(contains(r.output, "corrupted")) << r.output;
 }
 
 }  // namespace
