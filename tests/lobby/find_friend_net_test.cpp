@@ -147,7 +147,9 @@ TEST_F(FindFriendTest, CandidatesComeTwentyAPageWithTheInvitationBoxAndFillers) 
             EXPECT_EQ(rows.boxes, 1);
             const int shown = c.perPage[static_cast<size_t>(page - 1)];
             ASSERT_EQ(rows.names.size(), static_cast<size_t>(shown));
-            if (shown > 0) EXPECT_EQ(rows.names[0], "C" + std::to_string(20 * (page - 1)));
+            if (shown > 0) {
+                EXPECT_EQ(rows.names[0], "C" + std::to_string(20 * (page - 1)));
+            }
             EXPECT_EQ(rows.fillers, shown <= 5 ? 6 - shown : 0);
             EXPECT_EQ(layer->prev_button()->isVisible(), page > 1);
             EXPECT_EQ(layer->next_button()->isVisible(), page < c.pages);
@@ -250,8 +252,9 @@ TEST_F(FindFriendTest, ANumberIsInvitedOnceADayForOneHeartEach) {
     bp::PmRequestInviteSend report;
     const std::vector<gameserver::RecordedRequest> sent = server.requests();
     for (const gameserver::RecordedRequest& r : sent)
-        if (r.header.command == pt::REQUEST_INVITE_SEND)
+        if (r.header.command == pt::REQUEST_INVITE_SEND) {
             ASSERT_TRUE(report.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())));
+        }
     EXPECT_EQ(report.uid(), kMe);
     EXPECT_EQ(report.phonenumber(), number);
     EXPECT_FALSE(report.has_type());
@@ -369,8 +372,9 @@ TEST_F(FindFriendTest, AddingByAccountIdRefreshesTheRankingsAtOnce) {
     EXPECT_EQ(popupText(layer), text(16));
     bp::PmRequestAddFriendByID request;
     for (const gameserver::RecordedRequest& r : server.requests())
-        if (r.header.command == pt::REQUEST_ADD_FRIEND_BY_ID)
+        if (r.header.command == pt::REQUEST_ADD_FRIEND_BY_ID) {
             ASSERT_TRUE(request.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())));
+        }
     EXPECT_EQ(request.target_id(), "friend_Ari");
 }
 
