@@ -417,27 +417,8 @@ TEST_F(FindFriendTest, WithoutHeartsBeforeTheTourTheScreenGoesOnWithItsSixthStep
 }
 
 TEST_F(FindFriendTest, TheScreensPopupTextsFitTheirBoxes) {
-    struct Case {
-        int text;
-        bool question;
-    } cases[] = {{29, true}, {32, false}, {90, false}, {99, false}, {16, false}, {17, false}};
-    engine::Scene* scene = director()->getRunningScene();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string t = text(c.text);
-        ASSERT_NE(t, "");
-        PopUp* popup = c.question ? static_cast<PopUp*>(PopupTextYesNo::create(t.c_str(), nullptr, nullptr))
-                                  : static_cast<PopUp*>(PopupTextOk::create(t.c_str(), nullptr));
-        ASSERT_NE(popup, nullptr);
-        scene->addChild(popup);
-        std::vector<engine::Node*> labels = findByText(popup->box(), t);
-        ASSERT_EQ(labels.size(), 1u);
-        const engine::Rect label = worldRect(labels[0]);
-        const engine::Rect box = worldRect(popup->box());
-        EXPECT_GE(label.getMinX(), box.getMinX() + 10);
-        EXPECT_LE(label.getMaxX(), box.getMaxX() - 10);
-        popup->removeFromParent();
-    }
+    ExpectPopupTextsFit(director()->getRunningScene(),
+                        {{29, true}, {32, false}, {90, false}, {99, false}, {16, false}, {17, false}});
 }
 
 TEST(FindIdPopupTest, TypedTextIsReadAsAtollReadsIt) {
