@@ -20,7 +20,7 @@
 #include "shell/TextManager.h"
 #include "shell/Tutorial.h"
 #include "shell/UserInfo.h"
-#include "support/game/GameHarness.h"
+#include "support/GameBench.h"
 
 namespace {
 
@@ -36,29 +36,12 @@ std::string CacheText() {
     return text;
 }
 
-// A fresh engine with the generated resources, a scratch writable directory holding the cache.
+// A fresh engine with the generated resources, the scratch writable directory holding the cache.
 bool Prepare(benchmark::State& state) {
-    engine::AudioEngine::setDefaultOutput(engine::AudioEngine::Output::Null);
-    engine::Director::getInstance()->reset();
-    static struct Scratch {
-        std::string path;
-        Scratch() {
-            char dir[] = "/tmp/zolt_bench_friends_XXXXXX";
-            if (mkdtemp(dir)) path = dir;
-        }
-        ~Scratch() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-    } writable;
-    engine::FileUtils::getInstance()->setWritablePath(writable.path + "/");
-    std::ofstream(writable.path + "/" + ContactHelperNode::kCacheFile, std::ios::binary) << CacheText();
-    if (!zolt::test::GameHarness::hasGeneratedResources()) {
-        state.SkipWithError("no generated resource tree");
-        return false;
-    }
-    engine::FileUtils::getInstance()->setResourceRoot(zolt::test::GameHarness::generatedResourceDir());
-    TextManager::instance()->Init();
+    if (!zolt::bench::StartGameEngine(state, false)) return false;
+    std::ofstream(engine::FileUtils::getInstance()->getWritablePath() + ContactHelperNode::kCacheFile,
+                  std::ios::binary)
+        << CacheText();
     return true;
 }
 
@@ -71,7 +54,7 @@ void BM_ContactCacheLoad(benchmark::State& state) {
         const bool loaded = ContactHelperNode::instance()->LoadCachedContacts();
         state.counters["load_ms"] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.counters["frame_budget_ms"] = 16.7;
+        state.counters["frame_budget_ms"] = zolt::bench::kFrameBudgetMs;
         state.counters["contacts"] =
             loaded
                 ? static_cast<double>(ContactHelperNode::instance()->contact_list()->getListVector().size())
@@ -111,7 +94,7 @@ void BM_FindFriendFilterKeystroke(benchmark::State& state) {
         for (size_t i = 1; i < typed.size(); ++i) timed([&] { field->deleteBackward(); });
         state.counters["mean_keystroke_ms"] = total / strokes;
         state.counters["worst_keystroke_ms"] = worst;
-        state.counters["frame_budget_ms"] = 16.7;
+        state.counters["frame_budget_ms"] = zolt::bench::kFrameBudgetMs;
         state.counters["shown_rows"] = static_cast<double>(scene->layer()->page_list().size());
         state.PauseTiming();
         d->reset();

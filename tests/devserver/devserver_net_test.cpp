@@ -870,7 +870,9 @@ TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysS
         Read read;
         ASSERT_TRUE(purchase.read(Exchange(server_->gamePort(), purchase.packet()), &read));
         EXPECT_EQ(read.cash, before.cash);
-        if (read.money) EXPECT_EQ(*read.money, before.money);
+        if (read.money) {
+            EXPECT_EQ(*read.money, before.money);
+        }
         EXPECT_FALSE(read.item);
         const Player refused = Find(uid_);
         EXPECT_EQ(refused.cash, before.cash);
@@ -886,7 +888,9 @@ TEST_F(DevServerTest, APurchaseWithoutEnoughGoldChangesNoBalanceAndTheReplySaysS
         EXPECT_EQ(bought.cash, 0);
         EXPECT_EQ(read.cash, 0);
         EXPECT_EQ(bought.money, before.money + purchase.moneyGained);
-        if (read.money) EXPECT_EQ(*read.money, bought.money);
+        if (read.money) {
+            EXPECT_EQ(*read.money, bought.money);
+        }
         EXPECT_EQ(bought.heart, before.heart + purchase.heartsGained);
         EXPECT_EQ(read.item, purchase.itemGained);
     }

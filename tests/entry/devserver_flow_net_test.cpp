@@ -93,7 +93,9 @@ TEST_F(DevServerFlowTest, ANewPlayerSkipsSignsUpAndLogsInWithTheServersPassword)
         tapAndStep(kNicknameArea);
         typeText(name);
         ASSERT_TRUE(tapImage("welcome/btn_ok.png"));
-        if (std::string(name) == "kuvex") ASSERT_TRUE(tapOkOf(std::string("OK!!")));  // the skip is armed
+        if (std::string(name) == "kuvex") {
+            ASSERT_TRUE(tapOkOf(std::string("OK!!")));  // the skip is armed
+        }
     }
     ASSERT_TRUE(stepUntilScene(SCENE_SIGNUP));
     ASSERT_TRUE(stepUntilText(TextManager::instance()->GetText(41)));

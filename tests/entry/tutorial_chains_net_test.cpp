@@ -264,7 +264,9 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughEveryScriptedScreen) {
         }
         const ScriptTap& last = c.taps.back();
         for (const ScriptTap& t : c.taps) {
-            if (*t.after) ASSERT_TRUE(stepUntilStep(t.after));
+            if (*t.after) {
+                ASSERT_TRUE(stepUntilStep(t.after));
+            }
             SCOPED_TRACE(overlay()->current_step());
             EXPECT_EQ(stored(), std::make_pair(2, c.step));
             ASSERT_TRUE(stepUntil([&] { return overlay()->ready(); }, 64));
@@ -274,7 +276,9 @@ TEST_F(TutorialChainsTest, TheStoredScriptLeadsThroughEveryScriptedScreen) {
         EXPECT_EQ(runningSceneType(), c.next_scene);
         EXPECT_EQ(stored(), std::make_pair(c.next == 25 ? 3 : 2, c.next));
         for (GameItemType item : c.items) EXPECT_TRUE(logic()->game_option().IsItemEnabled(item));
-        if (c.next_scene == SCENE_GAME) EXPECT_EQ(overlay(), nullptr);
+        if (c.next_scene == SCENE_GAME) {
+            EXPECT_EQ(overlay(), nullptr);
+        }
         GameLogic::instance()->SetGameOption(GameOption());
         director()->replaceScene(engine::Scene::create());
         step();
@@ -471,8 +475,12 @@ TEST_F(TutorialChainsTest, ARestartResumesTheScriptAtTheStartOfItsStretch) {
             ASSERT_NE(user, nullptr);
             EXPECT_EQ(user->name(), "Neo");
         }
-        if (c.best >= 0) EXPECT_EQ(UserInfo::instance()->game_score(), c.best);
-        if (*c.first) EXPECT_TRUE(stepUntilStep(c.first));
+        if (c.best >= 0) {
+            EXPECT_EQ(UserInfo::instance()->game_score(), c.best);
+        }
+        if (*c.first) {
+            EXPECT_TRUE(stepUntilStep(c.first));
+        }
         EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tuto_name", ""), "Neo");
         director()->replaceScene(engine::Scene::create());
         step();

@@ -61,6 +61,17 @@ TEST_F(WelcomeTest, NicknamesOfOneToEightCharactersStartTheFirstGame) {
     takeMessageBoxes();
 }
 
+// The empty field shows its placeholder within the touch area it sits in (407 wide, the field 11
+// in from its left).
+TEST_F(WelcomeTest, ThePlaceholderFitsTheNicknameField) {
+    WelcomeLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->field()->getString(), "");
+    EXPECT_EQ(layer->field()->getPlaceHolder(), text(0));
+    EXPECT_GT(layer->field()->getContentSize().width, 0);
+    EXPECT_LE(layer->field()->getContentSize().width, 407 - 11);
+}
+
 TEST_F(WelcomeTest, TheDeveloperNicknameArmsTheSkipToTheSignup) {
     EXPECT_STREQ(WelcomeLayer::kDeveloperNickname, "kuvex");
     WelcomeLayer* layer = open();

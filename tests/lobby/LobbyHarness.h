@@ -14,6 +14,10 @@
 #include "shell/UserInfo.h"
 #include "support/game/GameHarness.h"
 #include "support/game/NodeLookup.h"
+#include "widgets/CommonBoxNode.h"
+#include "widgets/PopUp.h"
+#include "widgets/PopupTextOk.h"
+#include "widgets/PopupTextYesNo.h"
 
 namespace zolt::test {
 
@@ -103,6 +107,32 @@ inline void PrepareLobbyModel() {
     Tutorial::instance()->saveState(4, 27);
     Tutorial::instance()->setEnergyRunOut();
     engine::UserDefault::getInstance()->setInteger64ForKey("rank_sync", GameHarness::kStartTime);
+}
+
+// Text popups (Yes/No for a question, else OK) of the table's texts, each added to the scene in
+// turn: the text's label lies inside the box, 10 from either side.
+struct PopupTextCase {
+    int text;
+    bool question;
+};
+inline void ExpectPopupTextsFit(engine::Scene* scene, const std::vector<PopupTextCase>& cases) {
+    for (const PopupTextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = TextManager::instance()->GetText(c.text);
+        ASSERT_NE(text, "");
+        PopUp* popup = c.question
+                           ? static_cast<PopUp*>(PopupTextYesNo::create(text.c_str(), nullptr, nullptr))
+                           : static_cast<PopUp*>(PopupTextOk::create(text.c_str(), nullptr));
+        ASSERT_NE(popup, nullptr);
+        scene->addChild(popup);
+        std::vector<engine::Node*> labels = findByText(popup->box(), text);
+        ASSERT_EQ(labels.size(), 1u);
+        const engine::Rect label = worldRect(labels[0]);
+        const engine::Rect box = worldRect(popup->box());
+        EXPECT_GE(label.getMinX(), box.getMinX() + 10);
+        EXPECT_LE(label.getMaxX(), box.getMaxX() - 10);
+        popup->removeFromParent();
+    }
 }
 
 class LobbyHarness : public GameHarness {

@@ -147,7 +147,9 @@ TEST_F(FindFriendTest, CandidatesComeTwentyAPageWithTheInvitationBoxAndFillers) 
             EXPECT_EQ(rows.boxes, 1);
             const int shown = c.perPage[static_cast<size_t>(page - 1)];
             ASSERT_EQ(rows.names.size(), static_cast<size_t>(shown));
-            if (shown > 0) EXPECT_EQ(rows.names[0], "C" + std::to_string(20 * (page - 1)));
+            if (shown > 0) {
+                EXPECT_EQ(rows.names[0], "C" + std::to_string(20 * (page - 1)));
+            }
             EXPECT_EQ(rows.fillers, shown <= 5 ? 6 - shown : 0);
             EXPECT_EQ(layer->prev_button()->isVisible(), page > 1);
             EXPECT_EQ(layer->next_button()->isVisible(), page < c.pages);
@@ -250,8 +252,9 @@ TEST_F(FindFriendTest, ANumberIsInvitedOnceADayForOneHeartEach) {
     bp::PmRequestInviteSend report;
     const std::vector<gameserver::RecordedRequest> sent = server.requests();
     for (const gameserver::RecordedRequest& r : sent)
-        if (r.header.command == pt::REQUEST_INVITE_SEND)
+        if (r.header.command == pt::REQUEST_INVITE_SEND) {
             ASSERT_TRUE(report.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())));
+        }
     EXPECT_EQ(report.uid(), kMe);
     EXPECT_EQ(report.phonenumber(), number);
     EXPECT_FALSE(report.has_type());
@@ -369,8 +372,9 @@ TEST_F(FindFriendTest, AddingByAccountIdRefreshesTheRankingsAtOnce) {
     EXPECT_EQ(popupText(layer), text(16));
     bp::PmRequestAddFriendByID request;
     for (const gameserver::RecordedRequest& r : server.requests())
-        if (r.header.command == pt::REQUEST_ADD_FRIEND_BY_ID)
+        if (r.header.command == pt::REQUEST_ADD_FRIEND_BY_ID) {
             ASSERT_TRUE(request.ParseFromArray(r.body.data(), static_cast<int>(r.body.size())));
+        }
     EXPECT_EQ(request.target_id(), "friend_Ari");
 }
 
@@ -413,27 +417,8 @@ TEST_F(FindFriendTest, WithoutHeartsBeforeTheTourTheScreenGoesOnWithItsSixthStep
 }
 
 TEST_F(FindFriendTest, TheScreensPopupTextsFitTheirBoxes) {
-    struct Case {
-        int text;
-        bool question;
-    } cases[] = {{29, true}, {32, false}, {90, false}, {99, false}, {16, false}, {17, false}};
-    engine::Scene* scene = director()->getRunningScene();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::string t = text(c.text);
-        ASSERT_NE(t, "");
-        PopUp* popup = c.question ? static_cast<PopUp*>(PopupTextYesNo::create(t.c_str(), nullptr, nullptr))
-                                  : static_cast<PopUp*>(PopupTextOk::create(t.c_str(), nullptr));
-        ASSERT_NE(popup, nullptr);
-        scene->addChild(popup);
-        std::vector<engine::Node*> labels = findByText(popup->box(), t);
-        ASSERT_EQ(labels.size(), 1u);
-        const engine::Rect label = worldRect(labels[0]);
-        const engine::Rect box = worldRect(popup->box());
-        EXPECT_GE(label.getMinX(), box.getMinX() + 10);
-        EXPECT_LE(label.getMaxX(), box.getMaxX() - 10);
-        popup->removeFromParent();
-    }
+    ExpectPopupTextsFit(director()->getRunningScene(),
+                        {{29, true}, {32, false}, {90, false}, {99, false}, {16, false}, {17, false}});
 }
 
 TEST(FindIdPopupTest, TypedTextIsReadAsAtollReadsIt) {

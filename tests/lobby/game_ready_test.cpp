@@ -216,31 +216,9 @@ TEST_F(GameReadyTest, StartChecksHeartsThenJuksoonAndSpendsNothingOnRefusal) {
 }
 
 TEST_F(GameReadyTest, TheLobbysPopupTextsFitTheirBoxes) {
-    struct Case {
-        int text;
-        bool question;
-    } cases[] = {{13, true}, {14, true},  {15, true},  {38, true},
-                 {97, true}, {95, false}, {96, false}, {98, false}};
-    engine::Scene* scene = startScene();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const char* text = TextManager::instance()->GetText(c.text);
-        ASSERT_STRNE(text, "");
-        PopUp* popup = nullptr;
-        if (c.question)
-            popup = PopupTextYesNo::create(text, nullptr, nullptr);
-        else
-            popup = PopupTextOk::create(text, nullptr);
-        ASSERT_NE(popup, nullptr);
-        scene->addChild(popup);
-        std::vector<engine::Node*> labels = findByText(popup->box(), text);
-        ASSERT_EQ(labels.size(), 1u);
-        const engine::Rect label = worldRect(labels[0]);
-        const engine::Rect box = worldRect(popup->box());
-        EXPECT_GE(label.getMinX(), box.getMinX() + 10);
-        EXPECT_LE(label.getMaxX(), box.getMaxX() - 10);
-        popup->removeFromParent();
-    }
+    ExpectPopupTextsFit(
+        startScene(),
+        {{13, true}, {14, true}, {15, true}, {38, true}, {97, true}, {95, false}, {96, false}, {98, false}});
 }
 
 TEST_F(GameReadyTest, TheRefillReminderWaitsUntilFourHeartsAreBack) {

@@ -46,15 +46,33 @@ void FillRequired(Message* m) {
         const FieldDescriptor* f = d->field(i);
         if (!f->is_required()) continue;
         switch (f->cpp_type()) {
-            case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(r->MutableMessage(m, f)); break;
-            case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(m, f, r->GetInt32(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(m, f, r->GetInt64(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(m, f, r->GetUInt32(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(m, f, r->GetUInt64(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(m, f, r->GetBool(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_ENUM: r->SetEnum(m, f, r->GetEnum(*m, f)); break;
-            case FieldDescriptor::CPPTYPE_STRING: r->SetString(m, f, r->GetString(*m, f)); break;
-            default: r->SetDouble(m, f, 0); break;
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                FillRequired(r->MutableMessage(m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_INT32:
+                r->SetInt32(m, f, r->GetInt32(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_INT64:
+                r->SetInt64(m, f, r->GetInt64(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_UINT32:
+                r->SetUInt32(m, f, r->GetUInt32(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_UINT64:
+                r->SetUInt64(m, f, r->GetUInt64(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_BOOL:
+                r->SetBool(m, f, r->GetBool(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_ENUM:
+                r->SetEnum(m, f, r->GetEnum(*m, f));
+                break;
+            case FieldDescriptor::CPPTYPE_STRING:
+                r->SetString(m, f, r->GetString(*m, f));
+                break;
+            default:
+                r->SetDouble(m, f, 0);
+                break;
         }
     }
 }
@@ -284,10 +302,13 @@ Row Zolt(const char* name, uint16_t command, uint16_t replyCommand, bool overlay
         Req request;
         FillRequired(&request);
         SetPlayerUid(&request);
-        SendZoltPacket<Resp>(request, [calls, overlayGone](Resp&) {
-            ++*calls;
-            *overlayGone = PacketReceiverNode::instance()->overlay() == nullptr;
-        }, !overlay);
+        SendZoltPacket<Resp>(
+            request,
+            [calls, overlayGone](Resp&) {
+                ++*calls;
+                *overlayGone = PacketReceiverNode::instance()->overlay() == nullptr;
+            },
+            !overlay);
     };
     row.reply = [] {
         Resp response;
@@ -401,7 +422,8 @@ TEST_F(CatalogueTest, EveryRequestTravelsWithItsCommandStampingOverlayAndReply) 
     signupReply.set_signup_result(1);
     server.On(36, gameserver::ServerReply::Message(signupReply));
     int calls = 0;
-    SendTarvoPacket<bp::PmResponseSignup>(signup, [&](bp::PmResponseSignup& r) { calls += r.signup_result(); });
+    SendTarvoPacket<bp::PmResponseSignup>(signup,
+                                          [&](bp::PmResponseSignup& r) { calls += r.signup_result(); });
     EXPECT_NE(node()->overlay(), nullptr);
     ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
     EXPECT_EQ(node()->overlay(), nullptr);
@@ -462,7 +484,9 @@ TEST_P(CatalogueDevServerTest, TheRowsReplyParsesAsItsType) {
     const Row& row = rows[GetParam()];
     GameLogic::instance()->SetTotalItemPrice(0);
     for (const Row& connect : rows)
-        if (connect.command == pt::REQUEST_CONNECT) ASSERT_TRUE(answered(connect));
+        if (connect.command == pt::REQUEST_CONNECT) {
+            ASSERT_TRUE(answered(connect));
+        }
     ASSERT_TRUE(UserInfo::instance()->loginState());
     const int64_t uid = UserInfo::instance()->uid();
     ASSERT_GE(uid, 1000);

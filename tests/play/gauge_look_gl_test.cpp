@@ -29,7 +29,9 @@ TEST_F(GaugeLookGL, TheBarIsCutAtItsPercentage) {
         const Pixel bar = designPixel(24, 130);
         EXPECT_FALSE(same(bar, empty));
         EXPECT_TRUE(same(designPixel(edge - 4, 130), bar));
-        if (percent < 100) EXPECT_TRUE(same(designPixel(edge + 4, 130), empty));
+        if (percent < 100) {
+            EXPECT_TRUE(same(designPixel(edge + 4, 130), empty));
+        }
     }
 }
 

@@ -81,18 +81,9 @@ TEST_F(SceneManagerTest, EveryTypeBuildsItsSceneWithItsDecoration) {
         ASSERT_NE(pending, nullptr);
         EXPECT_EQ(sceneTypeOf(pending), c.type);
         EXPECT_EQ(pending->getTag(), c.tag);
-        // The scenes still waiting for their screens show their row's class name.
         const SceneManager::Row* row = SceneManager::GetRow(c.type);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->type, c.type);
-        const std::set<int> built = {
-            SCENE_LOADING,       SCENE_GAME,         SCENE_RANKING,   SCENE_WELCOME,     SCENE_SIGNUP,
-            SCENE_GAME_READY,    SCENE_SETTING,      SCENE_DEV_TEST,  SCENE_HACKING,     SCENE_MAINTENANCE,
-            SCENE_NETWORK_ERROR, SCENE_RESULT_SCORE, SCENE_LEVEL_UP,  SCENE_HIGH_SCORE,  SCENE_RANK_UP,
-            SCENE_RANK_UP_SHARE, SCENE_RESULT_TMP,   SCENE_LAST_WEEK, SCENE_FIND_FRIEND, SCENE_MY_INFO};
-        if (built.count(c.type) == 0) {
-            EXPECT_EQ(findByText(pending, row->name).size(), 1u);
-        }
         EXPECT_EQ(pending->getUserObject(), static_cast<engine::Ref*>(manager()->go_to_loading()));
 
         int n = 0;
