@@ -156,6 +156,11 @@ engine::Node* TopPopup(engine::Scene* scene) {
 class Driver {
 public:
     explicit Driver(std::function<double()> seconds) : seconds_(std::move(seconds)) {}
+    ~Driver() {
+        if (screen_.scene) screen_.scene->release();
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
     bool Start(const std::string& argument, const std::string& output, std::string& error);
     Status Frame(std::string& message);
     bool started() const { return started_; }
@@ -575,7 +580,9 @@ void Driver::MoveOnButton() {
 namespace playthrough {
 namespace {
 
-std::unique_ptr<PlayThrough> g_driver;
+// The host's driver lives until the process ends and is never destroyed: the scene it may still
+// hold is not released under the engine's own teardown at exit.
+PlayThrough* g_driver = nullptr;
 
 }  // namespace
 
@@ -614,7 +621,7 @@ bool IsFailureNotice(const std::string& line) {
 void Register() {
     engine::hostdriver::registerDriver(
         {[](const std::string& argument, const std::string& output, std::string& error) {
-             if (!g_driver) g_driver = std::make_unique<PlayThrough>();
+             if (!g_driver) g_driver = new PlayThrough();
              return g_driver->Start(argument, output, error);
          },
          [](std::string& message) { return g_driver->Frame(message); }});
