@@ -14,6 +14,7 @@ namespace zolt::resources {
 namespace {
 
 constexpr uint8_t kPictureAlpha = 144;  // the board stays visible under a full-screen animation
+constexpr uint8_t kBarAlpha = 160;      // and the buttons under its progress bar
 constexpr int kTwips = 20;
 
 swf::Bytes placeBar(bool first, int frame, int frames, int y) {
@@ -52,7 +53,7 @@ std::vector<uint8_t> makeSwf(const ManifestEntry& e, TextPainter& text) {
     append(Tag(kDefineShape, BitmapRectShapeBody(kDefineShape, kSwfPictureShapeId, kSwfBitmapId,
                                                  e.width * kTwips, e.height * kTwips)));
     // The player draws a shape only as its bitmap fill, so the bar is a bitmap too.
-    Canvas bar(e.width, barHeight, Colour{ink.r, ink.g, ink.b, 255});
+    Canvas bar(e.width, barHeight, Colour{ink.r, ink.g, ink.b, kBarAlpha});
     append(Tag(kDefineBitsLossless2,
                DefineBitsLosslessBody(kSwfBarBitmapId, 5, static_cast<uint16_t>(e.width),
                                       static_cast<uint16_t>(barHeight), Zlib(bar.premultipliedArgb()))));
