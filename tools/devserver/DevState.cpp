@@ -351,17 +351,22 @@ bool DevState::AddPrideMessage(int64_t to_uid, int64_t sender_uid, int32_t type,
         .Run();
 }
 
-bool DevState::IsGameMaster(int64_t uid) {
-    Stmt s(db_, "SELECT 1 FROM game_masters WHERE uid = ?");
+bool DevState::HasMark(const char* table, int64_t uid) {
+    Stmt s(db_, (std::string("SELECT 1 FROM ") + table + " WHERE uid = ?").c_str());
     s.Bind(uid);
     return s.Row();
 }
 
-bool DevState::SetGameMaster(int64_t uid, bool gm) {
-    Stmt s(db_, gm ? "INSERT OR IGNORE INTO game_masters (uid) VALUES (?)"
-                   : "DELETE FROM game_masters WHERE uid = ?");
+bool DevState::SetMark(const char* table, int64_t uid, bool on) {
+    const std::string sql = on ? std::string("INSERT OR IGNORE INTO ") + table + " (uid) VALUES (?)"
+                               : std::string("DELETE FROM ") + table + " WHERE uid = ?";
+    Stmt s(db_, sql.c_str());
     return s.Bind(uid).Run();
 }
+
+bool DevState::IsGameMaster(int64_t uid) { return HasMark("game_masters", uid); }
+
+bool DevState::SetGameMaster(int64_t uid, bool gm) { return SetMark("game_masters", uid, gm); }
 
 int32_t DevState::PendingGasha(int64_t uid) {
     Stmt s(db_, "SELECT item FROM gasha WHERE uid = ?");
@@ -498,17 +503,9 @@ int32_t DevState::FoldRecharges(int64_t uid) {
     return static_cast<int32_t>(gold);
 }
 
-bool DevState::LastWeekDue(int64_t uid) {
-    Stmt s(db_, "SELECT 1 FROM last_week_due WHERE uid = ?");
-    s.Bind(uid);
-    return s.Row();
-}
+bool DevState::LastWeekDue(int64_t uid) { return HasMark("last_week_due", uid); }
 
-bool DevState::SetLastWeekDue(int64_t uid, bool due) {
-    Stmt s(db_, due ? "INSERT OR REPLACE INTO last_week_due (uid) VALUES (?)"
-                    : "DELETE FROM last_week_due WHERE uid = ?");
-    return s.Bind(uid).Run();
-}
+bool DevState::SetLastWeekDue(int64_t uid, bool due) { return SetMark("last_week_due", uid, due); }
 
 namespace {
 // The profile fields a row holds, one bit each.

@@ -60,9 +60,9 @@ struct Profile {
 
 struct Session {
     int64_t uid = 0;
-    std::string token;      // 20 raw bytes
+    std::string token;  // 20 raw bytes
     uint32_t last_sequence = 0;
-    std::string last_reply; // the whole last reply packet, for the re-send
+    std::string last_reply;  // the whole last reply packet, for the re-send
 };
 
 class DevState {
@@ -147,6 +147,9 @@ public:
 
 private:
     bool Exec(const char* sql);
+    // A per-player mark: a row of `table` (a fixed name of the schema with one column, uid).
+    bool HasMark(const char* table, int64_t uid);
+    bool SetMark(const char* table, int64_t uid, bool on);
     bool Seed(const std::string& seedFile, unsigned seed, int64_t now, std::string* error);
     int64_t InsertPlayer(const std::string& user_id, const std::string& hash, const std::string& name,
                          int32_t channel, int32_t score, int32_t lastWeekScore, int64_t now);
